@@ -1,0 +1,2 @@
+// Sandy Lobbo: program entry. The window and the game arrive in later steps.
+int main() { return 0; }

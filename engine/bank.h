@@ -1,0 +1,35 @@
+// The resource bank: every picture of one layout's image archive, read
+// once at start-up. Image n is the n-th picture item of the archive; mask
+// items take no number. The frame numbers of sprites, the theme and the
+// game index it.
+#pragma once
+#include <cstdint>
+
+#include "engine/image.h"
+
+class OResourceBank {
+public:
+    int16_t itemCount = 0;
+    int16_t imageCount = 0;
+    OBuffer** buffers = nullptr;  // itemCount slots: each item's data
+    OImage** images = nullptr;    // imageCount slots
+    char dir[1024] = "";          // dataDirectory + the layout's sub-directory
+
+    // A bank filled from dataDirectory + subDirectory; empty when nothing
+    // could be read.
+    static OResourceBank* create(const char* subDirectory);
+    OResourceBank() = default;
+    ~OResourceBank();
+    OResourceBank(const OResourceBank&) = delete;
+    OResourceBank& operator=(const OResourceBank&) = delete;
+
+    void load(const char* subDirectory);
+
+    // Image n, or none when the bank has no such image.
+    const OImage* image(int n) const { return n >= 0 && n < imageCount ? images[n] : nullptr; }
+    int width(int n) const { const OImage* i = image(n); return i ? i->width : 0; }
+    int height(int n) const { const OImage* i = image(n); return i ? i->height : 0; }
+
+    // Appends an image made elsewhere (tests and tools); the bank deletes it.
+    void addImage(OImage* image);
+};

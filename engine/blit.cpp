@@ -1,0 +1,165 @@
+// The image blitters of OSurface.
+//
+// Each finds the region it covers (the image's placement, or the limit),
+// clips it to the image and to the surface, and walks it row by row with
+// constant steps. Mask bytes: 0 opaque, 255 transparent.
+#include <algorithm>
+
+#include "engine/surface.h"
+
+namespace {
+
+// The part of the surface a blit touches, and where it reads the image.
+struct Region {
+    int destX, destY;      // first surface column and row
+    int sourceX, sourceY;  // matching image column and row
+    int columns, rows;
+};
+
+// covered: the image's width and height less `shrink` (1 for the bilinear
+// blitters, which read one sample further right and down).
+bool findRegion(const OSurface& s, const OImage& image, int x, int y, const ORect* limit, int shrink,
+                Region& r) {
+    int left = x, top = y;
+    int right = x + image.width - shrink - 1, bottom = y + image.height - shrink - 1;
+    if (limit) {
+        left = std::max<int>(left, limit->left);
+        top = std::max<int>(top, limit->top);
+        right = std::min<int>(right, limit->right);
+        bottom = std::min<int>(bottom, limit->bottom);
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, s.width - 1);
+    bottom = std::min(bottom, s.height - 1);
+    if (left > right || top > bottom) return false;
+    r = Region{left, top, left - x, top - y, right - left + 1, bottom - top + 1};
+    return true;
+}
+
+// Runs op(dest, source pixel, mask byte) over the region.
+template <typename Op>
+void walk(OSurface& s, const OImage* image, int x, int y, const ORect* limit, bool needsPixels, bool needsMask,
+          Op op) {
+    if (!s.lockedPixels || !image) return;
+    const uint8_t* pixels = image->pixelData();
+    const uint8_t* mask = image->maskData();
+    if ((needsPixels && !pixels) || (needsMask && !mask)) return;
+    Region r;
+    if (!findRegion(s, *image, x, y, limit, 0, r)) return;
+    for (int row = 0; row < r.rows; ++row) {
+        uint8_t* d = s.pixelAt(r.destX, r.destY + row);
+        int sourceIndex = (r.sourceY + row) * image->width + r.sourceX;
+        const uint8_t* p = pixels ? pixels + sourceIndex * 3 : nullptr;
+        const uint8_t* m = mask ? mask + sourceIndex : nullptr;
+        for (int col = 0; col < r.columns; ++col, d += 3) {
+            op(d, p ? p + col * 3 : nullptr, m ? m[col] : 0);
+        }
+    }
+}
+
+// The bilinear sample of the four neighbours of (column, row): the channel
+// values of the pixels and the mask, each the weighted sum >> 16.
+struct Weights {
+    uint32_t topLeft, topRight, bottomLeft, bottomRight;
+};
+
+Weights weightsOf(int fx, int fy) {
+    uint32_t ux = uint32_t(fx), uy = uint32_t(fy);
+    return Weights{ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
+}
+
+template <typename Op>
+void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy, const ORect* limit,
+                  bool needsPixels, Op op) {
+    if (!s.lockedPixels || !image) return;
+    const uint8_t* pixels = image->pixelData();
+    const uint8_t* mask = image->maskData();
+    if ((needsPixels && !pixels) || !mask) return;
+    Region r;
+    if (!findRegion(s, *image, x, y, limit, 1, r)) return;
+    const Weights w = weightsOf(fx & 255, fy & 255);
+    const int width = image->width;
+    for (int row = 0; row < r.rows; ++row) {
+        uint8_t* d = s.pixelAt(r.destX, r.destY + row);
+        int index = (r.sourceY + row) * width + r.sourceX;
+        for (int col = 0; col < r.columns; ++col, ++index, d += 3) {
+            const int a = index, b = index + 1, c = index + width, e = index + width + 1;
+            uint32_t m = (w.topLeft * mask[a] + w.topRight * mask[b] + w.bottomLeft * mask[c] +
+                          w.bottomRight * mask[e]) >> 16;
+            if (m == 255) continue;
+            int sample[3] = {0, 0, 0};
+            if (needsPixels) {
+                for (int ch = 0; ch < 3; ++ch)
+                    sample[ch] = int((w.topLeft * pixels[a * 3 + ch] + w.topRight * pixels[b * 3 + ch] +
+                                      w.bottomLeft * pixels[c * 3 + ch] + w.bottomRight * pixels[e * 3 + ch]) >>
+                                     16);
+            }
+            op(d, sample, int(m));
+        }
+    }
+}
+
+}  // namespace
+
+void OSurface::drawOpaque(const OImage* image, int x, int y, const ORect* limit) {
+    walk(*this, image, x, y, limit, true, false, [](uint8_t* d, const uint8_t* p, int) {
+        d[0] = p[0];
+        d[1] = p[1];
+        d[2] = p[2];
+    });
+}
+
+void OSurface::drawKeyed(const OImage* image, int x, int y, const ORect* limit) {
+    if (!image) return;
+    const uint8_t kb = uint8_t(image->key), kg = uint8_t(image->key >> 8), kr = uint8_t(image->key >> 16);
+    walk(*this, image, x, y, limit, true, false, [=](uint8_t* d, const uint8_t* p, int) {
+        if (p[0] == kb && p[1] == kg && p[2] == kr) return;
+        d[0] = p[0];
+        d[1] = p[1];
+        d[2] = p[2];
+    });
+}
+
+void OSurface::drawAlpha(const OImage* image, int x, int y, const ORect* limit) {
+    walk(*this, image, x, y, limit, true, true, [](uint8_t* d, const uint8_t* p, int m) {
+        if (m == 255) return;
+        for (int ch = 0; ch < 3; ++ch)
+            d[ch] = m == 0 ? p[ch] : uint8_t(p[ch] + ((m * (d[ch] - p[ch])) >> 8));
+    });
+}
+
+void OSurface::drawAlphaFaded(const OImage* image, int x, int y, int opacity, const ORect* limit) {
+    walk(*this, image, x, y, limit, true, true, [=](uint8_t* d, const uint8_t* p, int m) {
+        if (m == 255) return;
+        const int w = opacity * (255 - m);
+        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t(d[ch] + ((w * (p[ch] - d[ch])) >> 16));
+    });
+}
+
+void OSurface::drawShadow(const OImage* image, int x, int y, const ORect* limit) {
+    walk(*this, image, x, y, limit, false, true, [](uint8_t* d, const uint8_t*, int m) {
+        if (m == 255) return;
+        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t((d[ch] * m) >> 8);
+    });
+}
+
+void OSurface::drawAlphaSub(const OImage* image, int x, int y, int fx, int fy, const ORect* limit) {
+    walkBilinear(*this, image, x, y, fx, fy, limit, true, [](uint8_t* d, const int* s, int m) {
+        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t(s[ch] + (((d[ch] - s[ch]) * m) >> 8));
+    });
+}
+
+void OSurface::drawAlphaFadedSub(const OImage* image, int x, int y, int fx, int fy, int opacity,
+                                 const ORect* limit) {
+    walkBilinear(*this, image, x, y, fx, fy, limit, true, [=](uint8_t* d, const int* s, int m) {
+        const int w = opacity * (255 - m);
+        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t(d[ch] + ((w * (s[ch] - d[ch])) >> 16));
+    });
+}
+
+void OSurface::drawShadowSub(const OImage* image, int x, int y, int fx, int fy, const ORect* limit) {
+    walkBilinear(*this, image, x, y, fx, fy, limit, false, [](uint8_t* d, const int*, int m) {
+        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t((d[ch] * m) >> 8);
+    });
+}

@@ -1,0 +1,73 @@
+// Small platform services: engine key codes, the millisecond clock, the
+// scrambled per-user files, the browser launcher, and the hooks and queries
+// that another platform would fill in.
+#pragma once
+#include <cstdint>
+
+// The two process-wide paths, set once by main before anything else runs.
+// Both end with "/" (the data directory may be empty: the working directory).
+extern char dataDirectory[1024];
+extern char userDirectory[1024];
+
+enum : uint32_t {
+    KEY_NONE = 0,
+    KEY_HOME = 1,
+    KEY_UP = 2,
+    KEY_PAGE_UP = 3,
+    KEY_LEFT = 4,
+    KEY_RIGHT = 5,
+    KEY_END = 6,
+    KEY_DOWN = 7,
+    KEY_PAGE_DOWN = 8,
+    KEY_SPACE = 9,
+    KEY_ENTER = 10,
+    KEY_ESCAPE = 11,
+    KEY_BACKSPACE = 12,
+    KEY_DELETE = 13,
+    KEY_W = 14,
+    KEY_A = 15,
+    KEY_D = 16,
+    KEY_S = 17,
+    KEY_X = 18,
+    KEY_PAUSE = 19,
+};
+
+// The engine key code of an X keysym (KEY_NONE for every unlisted keysym).
+uint32_t keyCodeFromKeysym(uint32_t keysym);
+// The X keysym of an engine key code (upper-case for letters), 0 when none.
+uint32_t keysymFromKeyCode(uint32_t code);
+
+// Milliseconds, wrapping to 0 every 2^32 microseconds; compare readings by
+// their unsigned difference.
+uint32_t currentMillis();
+
+// Per-user file numbers.
+enum : int {
+    USER_FILE_AUTOSAVE = 0,
+    USER_FILE_SETTINGS = 50,
+    USER_FILE_TOP10 = 100,
+    USER_FILE_CONTINUE = 10000,
+};
+
+// Writes per-user file n (userDirectory + "%06d.bin"), each byte scrambled;
+// true when every byte reached the disk. The old file stays until the new
+// one is complete.
+bool saveUserFile(int n, const void* record, int length);
+// Reads per-user file n into the record; true only when all length bytes
+// were read. A failed read leaves the record as it was.
+bool loadUserFile(int n, void* record, int length);
+// The path of per-user file n.
+void userFilePath(int n, char* path, int size);
+
+// Starts a web browser at an http(s) address in a child process; returns
+// the child's process id, or -1. Never waits for the browser.
+int openUrl(const char* address);
+
+// Allocation hook, called by every factory with what it made.
+void onNew(const void* object);
+// Reporter for non-fatal failures; shows nothing on this platform.
+void showError(const char* text);
+// A pointing device is present (1).
+int hasPointingDevice();
+// A music player exists (1).
+int hasMusicPlayer();

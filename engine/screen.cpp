@@ -1,0 +1,243 @@
+#include "engine/screen.h"
+
+#include "engine/bank.h"
+#include "engine/platform.h"
+#include "engine/surface.h"
+#include "engine/window.h"
+
+namespace {
+
+// Top-left pixel of a whole-pixel placement.
+void placement(const OClip& clip, int w, int h, int& left, int& top) {
+    const int px = clip.x >> 8, py = clip.y >> 8;
+    switch (clip.anchor) {
+    case ANCHOR_CENTRE: left = px - w / 2; top = py - h / 2; break;
+    case ANCHOR_TOP_RIGHT: left = px - w + 1; top = py; break;
+    case ANCHOR_BOTTOM_LEFT: left = px; top = py - h + 1; break;
+    case ANCHOR_BOTTOM_RIGHT: left = px - w + 1; top = py - h + 1; break;
+    default: left = px; top = py; break;
+    }
+}
+
+// The mode a sprite is drawn in, with DRAW_IMAGE_KIND resolved.
+uint8_t modeOf(const OClip& clip, const OImage& image) {
+    return clip.drawMode == DRAW_IMAGE_KIND ? image.kind : clip.drawMode;
+}
+
+void addDirty(ORectList& rects, const ORect& r) {
+    if (!r.isEmpty()) rects.add(r);
+}
+
+// Draws a whole-pixel picture with its top-left at (left, top).
+void blitWhole(OSurface& s, const OImage& image, uint8_t mode, int opacity, int left, int top,
+               const ORect* limit) {
+    switch (mode) {
+    case DRAW_OPAQUE: s.drawOpaque(&image, left, top, limit); break;
+    case DRAW_KEYED: s.drawKeyed(&image, left, top, limit); break;
+    case DRAW_MASKED: s.drawAlpha(&image, left, top, limit); break;
+    case DRAW_FADED: s.drawAlphaFaded(&image, left, top, opacity, limit); break;
+    case DRAW_SHADOW: s.drawShadow(&image, left, top, limit); break;
+    default: break;
+    }
+}
+
+// Draws a sub-pixel picture whose bounds start at (left, top).
+void blitSubPixel(OSurface& s, const OImage& image, uint8_t mode, int opacity, int left, int top, int fx,
+                  int fy, const ORect* limit) {
+    if (mode != DRAW_MASKED && mode != DRAW_FADED && mode != DRAW_SHADOW) return;
+    if (fx == 0 && fy == 0) {
+        // At an exact pixel the picture lies where the whole-pixel placement
+        // puts it, its transparent border one pixel up and left.
+        blitWhole(s, image, mode, opacity, left - 1, top - 1, limit);
+        return;
+    }
+    switch (mode) {
+    case DRAW_MASKED: s.drawAlphaSub(&image, left, top, fx, fy, limit); break;
+    case DRAW_FADED: s.drawAlphaFadedSub(&image, left, top, fx, fy, opacity, limit); break;
+    default: s.drawShadowSub(&image, left, top, fx, fy, limit); break;
+    }
+}
+
+bool meets(const ORect& r, const ORect& b) {
+    return r.bottom >= b.top && b.right >= r.left && b.bottom >= r.top && r.right >= b.left;
+}
+
+}  // namespace
+
+OEngine* OEngine::create(OWindow* window, OResourceBank* bank, OClipList* clips, ORectList* rects) {
+    OEngine* screen = new OEngine;
+    onNew(screen);
+    screen->attach(window, bank, clips, rects);
+    return screen;
+}
+
+int OEngine::onTick() {
+    if (clips)
+        for (int i = 0; i < clips->count; ++i) clips->items[i]->onTick();
+    return 1;
+}
+
+int OEngine::attach(OWindow* w, OResourceBank* b, OClipList* c, ORectList* r) {
+    window = w;
+    bank = b;
+    clips = c;
+    rects = r;
+    return onOpen();
+}
+
+void OEngine::clearSurface(bool lock) {
+    if (!window || !window->surface) return;
+    OSurface& s = *window->surface;
+    if (lock) s.lock();
+    if (fillBackground == 1) s.fill(backgroundColour);
+    if (lock) s.unlock();
+}
+
+const OImage* OEngine::imageOf(const OClip& clip) const {
+    return bank ? bank->image(clip.image()) : nullptr;
+}
+
+ORect OEngine::boundsOf(const OClip& clip) const {
+    const OImage* image = imageOf(clip);
+    const int w = image ? image->width : 0, h = image ? image->height : 0;
+    int left, top;
+    placement(clip, w, h, left, top);
+    if (!clip.subPixel) return ORect(left, top, left + w - 1, top + h - 1);
+    // Sub-pixel pictures carry a transparent one-pixel border that the
+    // bounds leave out.
+    left += 1;
+    top += 1;
+    const int fx = clip.x & 255, fy = clip.y & 255;
+    return ORect(left, top, left + w - (fx ? 2 : 3), top + h - (fy ? 2 : 3));
+}
+
+void OEngine::drawAll() {
+    if (!window || !window->surface) return;
+    OSurface& s = *window->surface;
+    s.lock();
+    if (fillBackground == 1) s.fill(backgroundColour);
+    if (clips) {
+        for (int i = 0; i < clips->count; ++i) {
+            const OClip& clip = *clips->items[i];
+            if (!clip.visible) continue;
+            const OImage* image = imageOf(clip);
+            if (!image) continue;
+            const ORect b = boundsOf(clip);
+            if (clip.subPixel)
+                blitSubPixel(s, *image, modeOf(clip, *image), clip.opacity, b.left, b.top, clip.x & 255,
+                             clip.y & 255, nullptr);
+            else
+                blitWhole(s, *image, modeOf(clip, *image), clip.opacity, b.left, b.top, nullptr);
+        }
+    }
+    s.unlock();
+}
+
+void OEngine::markClip(OClip& clip) {
+    if (clip.visible && clip.wasVisible) {
+        const bool unchanged = clip.image() == int16_t(clip.prevFrame >> 8) && clip.opacity == clip.prevOpacity &&
+                               (clip.x >> 8) == (clip.prevX >> 8) && (clip.y >> 8) == (clip.prevY >> 8);
+        if (unchanged) {
+            clip.redraw = REDRAW_NONE;
+            return;
+        }
+        clip.bounds = boundsOf(clip);
+        addDirty(*rects, clip.bounds);
+        addDirty(*rects, clip.prevBounds);
+        clip.redraw = REDRAW_CHANGE;
+    } else if (clip.visible) {
+        clip.bounds = boundsOf(clip);
+        addDirty(*rects, clip.bounds);
+        clip.redraw = REDRAW_SHOW;
+    } else {
+        addDirty(*rects, clip.prevBounds);
+        clip.redraw = REDRAW_HIDE;
+    }
+}
+
+void OEngine::markClipSubPixel(OClip& clip) {
+    if (clip.visible && clip.wasVisible) {
+        // Sub-pixel sprites compare their exact position.
+        const bool unchanged = clip.image() == int16_t(clip.prevFrame >> 8) && clip.opacity == clip.prevOpacity &&
+                               clip.x == clip.prevX && clip.y == clip.prevY;
+        if (unchanged) {
+            clip.redraw = REDRAW_NONE;
+            return;
+        }
+        clip.bounds = boundsOf(clip);
+        addDirty(*rects, clip.bounds);
+        addDirty(*rects, clip.prevBounds);
+        clip.redraw = REDRAW_CHANGE;
+    } else {
+        markClip(clip);
+    }
+}
+
+void OEngine::redrawClip(OClip& clip) {
+    OSurface& s = *window->surface;
+    const OImage* image = imageOf(clip);
+    if (image && clip.redraw != REDRAW_HIDE) {
+        const uint8_t mode = modeOf(clip, *image);
+        if (clip.redraw == REDRAW_NONE) {
+            for (int i = 0; i < rects->count; ++i) {
+                const ORect& r = rects->items[i];
+                if (!meets(r, clip.bounds)) continue;
+                const ORect limit = intersectionOf(r, clip.bounds);
+                blitWhole(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, &limit);
+            }
+        } else {
+            blitWhole(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, nullptr);
+        }
+    }
+    if (clip.redraw != REDRAW_NONE) clip.rememberDrawn();
+}
+
+void OEngine::redrawClipSubPixel(OClip& clip) {
+    OSurface& s = *window->surface;
+    const OImage* image = imageOf(clip);
+    if (image && clip.redraw != REDRAW_HIDE) {
+        const uint8_t mode = modeOf(clip, *image);
+        const int fx = clip.x & 255, fy = clip.y & 255;
+        if (clip.redraw == REDRAW_NONE) {
+            for (int i = 0; i < rects->count; ++i) {
+                const ORect& r = rects->items[i];
+                if (!meets(r, clip.bounds)) continue;
+                const ORect limit = intersectionOf(r, clip.bounds);
+                blitSubPixel(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, fx, fy, &limit);
+            }
+        } else {
+            blitSubPixel(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, fx, fy, nullptr);
+        }
+    }
+    if (clip.redraw != REDRAW_NONE) clip.rememberDrawn();
+}
+
+int OEngine::drawChanged(ORect& changed, bool seeded) {
+    if (!window || !window->surface || !clips || !rects) return 0;
+    rects->clear();
+    if (seeded) rects->append(changed);
+    for (int i = 0; i < clips->count; ++i) {
+        OClip& clip = *clips->items[i];
+        if (!clip.visible && !clip.wasVisible) {
+            clip.redraw = REDRAW_NONE;
+            continue;
+        }
+        if (clip.subPixel) markClipSubPixel(clip);
+        else markClip(clip);
+    }
+    if (rects->count == 0) return 0;
+
+    OSurface& s = *window->surface;
+    s.lock();
+    if (fillBackground == 1)
+        for (int i = 0; i < rects->count; ++i) s.fillRect(backgroundColour, rects->items[i]);
+    for (int i = 0; i < clips->count; ++i) {
+        OClip& clip = *clips->items[i];
+        if (!clip.visible && !clip.wasVisible) continue;
+        if (clip.subPixel) redrawClipSubPixel(clip);
+        else redrawClip(clip);
+    }
+    s.unlock();
+    changed = rects->bounds();
+    return 1;
+}

@@ -1,0 +1,93 @@
+// The program's one window and its frame and event loop.
+//
+// OWindow opens the X display, a fixed-size window and a client-side image
+// of it, and keeps the 24-bit drawing surface that everything is drawn
+// into. run() sleeps until each 30-ms frame deadline, ticks the window while
+// it has the keyboard focus, and turns X events into the virtual hooks
+// below. No X header is seen outside the engine: the X state lives in a
+// private structure of the X11 implementation.
+//
+// A window that is never opened on a display (openHeadless) still owns a
+// surface, and every present() is counted and remembered, so tests can
+// drive screens and watch what they present without an X server.
+#pragma once
+#include <cstdint>
+
+#include "engine/rect.h"
+#include "engine/surface.h"
+
+class OMusic;
+struct OWindowX;
+
+enum : int32_t { PERIOD_FRAME_US = 30000 };
+
+class OWindow {
+public:
+    int32_t pointerDown = 0;  // 1 while pointer button 1 is held
+    OMusic* music = nullptr;
+    int16_t width = 0, height = 0;
+    int16_t x = 0, y = 0;
+    uint32_t hidden = 0;  // 1 while iconified
+    OSurface* surface = nullptr;
+    int32_t framePeriodUs = PERIOD_FRAME_US;
+    uint8_t running = 0;
+
+    // What has been presented: how many times, and the last clipped area.
+    int32_t presentCount = 0;
+    ORect lastPresented;
+
+    OWindow();
+    virtual ~OWindow();
+    OWindow(const OWindow&) = delete;
+    OWindow& operator=(const OWindow&) = delete;
+
+    // Called last by create (or openHeadless); non-zero means success.
+    virtual int onCreate() { return 0; }
+    // Called when the loop has ended, and when onCreate failed.
+    virtual void onDestroy() {}
+    // Once a frame while the window has the focus.
+    virtual void onTick(uint16_t periodMs) { (void)periodMs; }
+    virtual void onPointerDown(int16_t px, int16_t py) { (void)px, (void)py; }
+    virtual void onPointerAux(int16_t px, int16_t py) { (void)px, (void)py; }
+    virtual void onPointerUp(int16_t px, int16_t py) { (void)px, (void)py; }
+    virtual void onPointerMove(int16_t px, int16_t py) { (void)px, (void)py; }
+    virtual void onKeyDown(uint32_t keysym) { (void)keysym; }
+    virtual void onKeyUp(uint32_t keysym) { (void)keysym; }
+    virtual void onChar(int8_t c) { (void)c; }
+    virtual void onShow() { hidden = 0; }
+    virtual void onHide() { hidden = 1; }
+    // Runs a numbered command of the window manager or the application;
+    // returns 1 when the command is known. Nothing is known here.
+    virtual int doCommand(int command) { (void)command; return 0; }
+
+    // Opens the display (once), the window, its icon, image and surface;
+    // returns onCreate's verdict.
+    int create(const char* title, const char* iconName, int16_t w, int16_t h, int flags);
+    // Makes the surface of the given size without any display, then runs
+    // onCreate; returns its verdict (onDestroy runs when it fails).
+    int openHeadless(int16_t w, int16_t h);
+    // The frame and event loop; returns 0 once it has ended and onDestroy ran.
+    int run();
+    // Ends the loop after the current pass.
+    void quit() { running = 0; }
+    // Maps the window (1) or iconifies it (0).
+    void show(int on);
+    void setTitle(const char* format, ...);
+    void setGeometry(int16_t px, int16_t py, int16_t w, int16_t h);
+    // Sends the rectangle, widened by one pixel right and down and clipped
+    // to the surface, to the display.
+    void present(const ORect& r);
+    void setQuickSound(int flag) { (void)flag; }
+    void prepareRun() {}
+    // The frame wait of the loop: 0 when it ended normally.
+    int waitFrame();
+
+    // True when a display window exists.
+    bool isOnDisplay() const { return xw != nullptr; }
+
+private:
+    OWindowX* xw = nullptr;
+    // Converts and sends the clipped rectangle (X11 implementation).
+    void presentToDisplay(int left, int top, int right, int bottom);
+    void releaseDisplay();
+};

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/surface.h"
+#include "support/fixtures.h"
+
+namespace {
+
+struct Canvas {
+    std::unique_ptr<OSurface> surface{OSurface::create(32, 24, 24)};
+    explicit Canvas(uint32_t colour = 0) {
+        surface->lock();
+        surface->fill(colour);
+    }
+    ~Canvas() { surface->unlock(); }
+    uint32_t at(int x, int y) const { return surface->colourAt(x, y); }
+};
+
+uint32_t grey(int v) { return uint32_t(v) * 0x010101u; }
+
+}  // namespace
+
+struct PixelCase {
+    const char* name;
+    uint8_t kind;
+    uint32_t source;
+    uint8_t mask;
+    int opacity;  // -1: the plain blitter of the kind
+    uint32_t destination;
+    uint32_t expected;
+};
+
+TEST(Blitters, PerPixelRules) {
+    const PixelCase cases[] = {
+        {"alpha m=128 black on white", IMAGE_MASKED, 0x000000, 128, -1, 0xFFFFFF, grey(127)},
+        {"alpha m=128 white on black", IMAGE_MASKED, 0xFFFFFF, 128, -1, 0x000000, grey(127)},
+        {"alpha m=0 copies", IMAGE_MASKED, 0x123456, 0, -1, 0xFFFFFF, 0x123456},
+        {"alpha m=255 skips", IMAGE_MASKED, 0x123456, 255, -1, 0xABCDEF, 0xABCDEF},
+        {"faded white on black", IMAGE_MASKED, 0xFFFFFF, 0, 255, 0x000000, grey(253)},
+        {"faded black on white", IMAGE_MASKED, 0x000000, 0, 255, 0xFFFFFF, grey(1)},
+        {"faded opacity 0", IMAGE_MASKED, 0xFFFFFF, 0, 0, 0x404040, 0x404040},
+        {"shadow m=128 halves", IMAGE_SHADOW, 0, 128, -1, grey(200), grey(100)},
+        {"shadow m=255 leaves", IMAGE_SHADOW, 0, 255, -1, grey(200), grey(200)},
+        {"shadow m=0 blackens", IMAGE_SHADOW, 0, 0, -1, grey(200), 0},
+    };
+    for (const PixelCase& c : cases) {
+        Canvas canvas(c.destination);
+        OImage* image = test::makeImage(c.kind, 1, 1, c.source, c.mask);
+        if (c.kind == IMAGE_SHADOW) canvas.surface->drawShadow(image, 3, 3);
+        else if (c.opacity >= 0) canvas.surface->drawAlphaFaded(image, 3, 3, c.opacity);
+        else canvas.surface->drawAlpha(image, 3, 3);
+        EXPECT_EQ(canvas.at(3, 3), c.expected) << c.name;
+        EXPECT_EQ(canvas.at(4, 3), c.destination) << c.name << ": a neighbour changed";
+        delete image;
+    }
+}
+
+TEST(Blitters, KeyedSkipsTheKeyColour) {
+    Canvas canvas(0x111111);
+    OImage* image = test::makeImage(IMAGE_KEYED, 2, 1, 0xFF00FF);
+    image->key = 0xFF00FF;
+    test::setPixel(image, 1, 0, 0x00FF00);
+    canvas.surface->drawKeyed(image, 0, 0);
+    EXPECT_EQ(canvas.at(0, 0), 0x111111u);
+    EXPECT_EQ(canvas.at(1, 0), 0x00FF00u);
+    delete image;
+}
+
+TEST(Blitters, BilinearAtZeroFractionsTakesTheLowerRightSample) {
+    Canvas canvas(0);
+    OImage* image = test::makeImage(IMAGE_MASKED, 3, 3, 0x000000, 0);
+    test::setPixel(image, 1, 1, 0xFF8040);
+    canvas.surface->drawAlphaSub(image, 5, 5, 0, 0);
+    EXPECT_EQ(canvas.at(5, 5), 0xFF8040u);  // image sample (1, 1)
+    EXPECT_EQ(canvas.at(6, 6), 0u);
+    EXPECT_EQ(canvas.at(7, 7), 0u) << "covers only width - 1 by height - 1";
+    delete image;
+}
+
+TEST(Blitters, BilinearBlendsWithTheWeights) {
+    Canvas canvas(0);
+    OImage* image = test::makeImage(IMAGE_MASKED, 2, 2, 0x000000, 0);
+    test::setPixel(image, 0, 0, 0xFFFFFF);
+    // fx = fy = 128: a quarter of the weight on sample (0, 0).
+    canvas.surface->drawAlphaSub(image, 0, 0, 128, 128);
+    EXPECT_EQ(canvas.at(0, 0), grey(63));
+    delete image;
+}
+
+TEST(Blitters, ClipsAtEverySurfaceEdge) {
+    Canvas canvas(0);
+    OImage* image = test::makeImage(IMAGE_OPAQUE, 8, 4, 0);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y) test::setPixel(image, x, y, uint32_t(x + 1));
+    canvas.surface->drawOpaque(image, -5, 0);
+    EXPECT_EQ(canvas.at(0, 0), 6u) << "the first five columns are cut";
+    EXPECT_EQ(canvas.at(2, 0), 8u);
+    EXPECT_EQ(canvas.at(3, 0), 0u);
+    canvas.surface->drawOpaque(image, 28, 22);
+    EXPECT_EQ(canvas.at(31, 23), 4u);
+    const ORect limit(-3, 10, 2, 40);
+    canvas.surface->drawOpaque(image, -4, 10, &limit);
+    EXPECT_EQ(canvas.at(0, 10), 5u) << "reads image column limit.left - x after the cut";
+    EXPECT_EQ(canvas.at(2, 13), 7u);
+    EXPECT_EQ(canvas.at(3, 10), 0u);
+    delete image;
+}
+
+TEST(Blitters, LimitOutsideTheImageReadsNothingOutsideIt) {
+    Canvas canvas(0);
+    OImage* image = test::makeImage(IMAGE_OPAQUE, 2, 2, 0xFFFFFF);
+    const ORect limit(0, 0, 20, 20);
+    canvas.surface->drawOpaque(image, 4, 4, &limit);
+    EXPECT_EQ(canvas.at(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(6, 6), 0u);
+    delete image;
+}
+
+TEST(Blitters, ImageWithoutItsDataDrawsNothing) {
+    Canvas canvas(0x222222);
+    OImage* shadow = test::makeImage(IMAGE_SHADOW, 2, 2, 0, 0);
+    canvas.surface->drawAlpha(shadow, 0, 0);  // no pixel data
+    EXPECT_EQ(canvas.at(0, 0), 0x222222u);
+    delete shadow;
+}
+
+TEST(Blitters, UnlockedSurfaceIsNotTouched) {
+    Canvas canvas(0x333333);
+    canvas.surface->unlock();
+    canvas.surface->fillRect(0xFFFFFF, ORect(0, 0, 5, 5));
+    canvas.surface->lock();
+    EXPECT_EQ(canvas.at(0, 0), 0x333333u);
+}
+
+struct FillCase {
+    ORect rect;
+    int firstColumn, lastColumn;  // -1: nothing filled
+};
+
+TEST(Blitters, FillRectClipsAndIgnoresInvertedRectangles) {
+    const FillCase cases[] = {
+        {ORect(-5, 0, 10, 0), 0, 10},
+        {ORect(10, 0, 5, 0), -1, -1},
+        {ORect(30, 0, 40, 0), 30, 31},
+        {ORect(40, 0, 50, 0), -1, -1},
+    };
+    for (const FillCase& c : cases) {
+        Canvas canvas(0);
+        canvas.surface->fillRect(0xFFFFFF, c.rect);
+        for (int x = 0; x < 32; ++x) {
+            const bool inside = c.firstColumn >= 0 && x >= c.firstColumn && x <= c.lastColumn;
+            EXPECT_EQ(canvas.at(x, 0), inside ? 0xFFFFFFu : 0u) << "column " << x;
+        }
+    }
+}
+
+TEST(Blitters, LinesAreHorizontalOrVerticalOnly) {
+    Canvas canvas(0);
+    canvas.surface->drawLine(5, 9, 5, 3, 0xFF0000);
+    for (int y = 0; y < 12; ++y) EXPECT_EQ(canvas.at(5, y), y >= 3 && y <= 9 ? 0xFF0000u : 0u) << y;
+    canvas.surface->drawLine(1, 1, 4, 4, 0x00FF00);
+    EXPECT_EQ(canvas.at(1, 1), 0u);
+    EXPECT_EQ(canvas.at(2, 2), 0u);
+    canvas.surface->drawLine(8, 0, 2, 0, 0x0000FF);
+    EXPECT_EQ(canvas.at(2, 0), 0x0000FFu);
+    EXPECT_EQ(canvas.at(8, 0), 0x0000FFu);
+}
+
+TEST(Blitters, ClippedLinesStayInTheirRectangle) {
+    Canvas canvas(0);
+    const ORect limit(10, 10, 20, 20);
+    canvas.surface->drawLineClipped(5, 0, 5, 30, 0xFFFFFF, limit);  // left of it
+    canvas.surface->drawLineClipped(0, 25, 30, 25, 0xFFFFFF, limit);  // below it
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 24; ++y) ASSERT_EQ(canvas.at(x, y), 0u);
+    canvas.surface->drawLineClipped(0, 15, 30, 15, 0xFFFFFF, limit);
+    EXPECT_EQ(canvas.at(9, 15), 0u);
+    EXPECT_EQ(canvas.at(10, 15), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(20, 15), 0xFFFFFFu);
+    EXPECT_EQ(canvas.at(21, 15), 0u);
+}
