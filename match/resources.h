@@ -1,0 +1,30 @@
+// The record the window manager shares with every screen: the text table,
+// the settings, the random seed, the sine table and the theme.
+//
+// It is declared here, below the toolkit, because the match reads the
+// settings, steps the seed and keeps the sine table; the text table and the
+// theme are the toolkit's and stay opaque to the match. create, init and
+// release belong to the toolkit (interface/resources.cpp), which owns what
+// the record points to.
+#pragma once
+#include <cstdint>
+
+class GLanguage;
+class ITheme;
+class OResourceBank;
+struct GSettings;
+
+struct IResources {
+    GLanguage* language = nullptr;
+    GSettings* settings = nullptr;
+    uint32_t randomSeed = 0;
+    int32_t* sineTable = nullptr;
+    ITheme* theme = nullptr;
+
+    // A record with default settings, the text table in their language, a
+    // seed from the clock, the sine table and the theme over the bank.
+    static IResources* create(OResourceBank* bank);
+    void init(OResourceBank* bank);
+    // Frees the sine table, the theme, the settings and the text table.
+    void release();
+};
