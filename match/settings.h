@@ -20,6 +20,9 @@ enum : uint8_t { HUMAN_LEFT = 0, HUMAN_RIGHT = 1, HUMAN_TWO_PLAYER = 2 };
 
 struct GLevelStats {
     enum { RECORD_SIZE = 28 };
+    // Largest value a stored statistic may hold (about 11 days in ms); a
+    // value read back outside 0..VALUE_LIMIT cannot be a statistic.
+    static constexpr int32_t VALUE_LIMIT = 1000000000;
 
     int32_t maxScoreTime = 0;    // longest time to score a point, ms
     int32_t minScoreTime = 0;    // shortest, ms; 0 while none
@@ -31,19 +34,23 @@ struct GLevelStats {
 
     // After each point, with the time the rally took.
     void addTimeToScore(int32_t ms);
-    // After a finished match.
+    // After a finished match; won is a flag (not 0: the human won).
     void addGame(int32_t ms, int32_t won, int32_t pointsToWin);
     // After a finished match: the computer's side first, the human's second.
     void addScoreline(int32_t opponentScore, int32_t playerScore);
 
     // The 28-byte layout.
     void write(uint8_t* bytes) const;
-    // Reads the layout; values that cannot be statistics become 0.
+    // Reads the layout; values that cannot be statistics become 0 (negative
+    // or beyond VALUE_LIMIT, more games won than played).
     void read(const uint8_t* bytes);
 };
 
 struct GSettings {
     enum { RECORD_SIZE = 252, NAME_SIZE = 30 };
+    // Largest running total read back; no match or World Cup comes near it,
+    // and bonuses added to it cannot overflow.
+    static constexpr int32_t TOTAL_SCORE_LIMIT = 100000000;
 
     uint8_t level = LEVEL_NOVICE;
     uint8_t pointsToWin = 5;  // 5, 10 or 15
@@ -73,7 +80,8 @@ struct GSettings {
 
     // The 252-byte layout of per-user file 50.
     void write(uint8_t* bytes) const;
-    // Reads the layout; every value out of its range gets its default.
+    // Reads the layout; every value out of its range gets its default and
+    // the name is cut to its field with a terminator.
     void read(const uint8_t* bytes);
     // Per-user file 50: true when written whole.
     bool save() const;
