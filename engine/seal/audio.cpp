@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int MIX_MAX_FRAMES = 8192;
+const char* const ALSA_DEVICE = "default";
 
 struct OKitState {
     int outputs = AUDIO_OUTPUT_DEVICES;
@@ -55,7 +56,7 @@ uint16_t findDevice() {
         if (ossDevicePresent()) {
             return AUDIO_DEVICE_OSS;
         }
-        if (alsaDevicePresent()) {
+        if (alsaDevicePresent(ALSA_DEVICE)) {
             return AUDIO_DEVICE_ALSA;
         }
         return 0;
@@ -103,20 +104,28 @@ int AOpenAudio(const AUDIOINFO* info) {
         return AUDIO_ERROR_BADFORMAT;
     }
     ACloseAudio();
-    uint16_t device = info->deviceId;
-    if (device == AUDIO_DEVICE_MAPPER) {
-        device = findDevice();
-    }
+    const int outputs = kit().outputs;
+    const uint16_t device = info->deviceId;
+    const bool any = device == AUDIO_DEVICE_MAPPER;
     const int rate = int(info->sampleRate);
+    // Any device: OSS when it opens, else ALSA.
     std::unique_ptr<OAudioOutput> output;
-    if (device == AUDIO_DEVICE_CAPTURE && kit().outputs == AUDIO_OUTPUT_CAPTURE) {
-        output.reset(createCaptureOutput());
-    } else if (device == AUDIO_DEVICE_OSS && kit().outputs == AUDIO_OUTPUT_DEVICES) {
-        output.reset(createOssOutput());
-    } else if (device == AUDIO_DEVICE_ALSA && kit().outputs == AUDIO_OUTPUT_DEVICES) {
-        output.reset(createAlsaOutput());
+    auto tryOpen = [&](OAudioOutput* candidate) {
+        output.reset(candidate);
+        if (!output->open(rate)) {
+            output.reset();
+        }
+    };
+    if (outputs == AUDIO_OUTPUT_CAPTURE && (any || device == AUDIO_DEVICE_CAPTURE)) {
+        tryOpen(createCaptureOutput());
     }
-    if (!output || !output->open(rate)) {
+    if (outputs == AUDIO_OUTPUT_DEVICES && (any || device == AUDIO_DEVICE_OSS)) {
+        tryOpen(createOssOutput());
+    }
+    if (!output && outputs == AUDIO_OUTPUT_DEVICES && (any || device == AUDIO_DEVICE_ALSA)) {
+        tryOpen(createAlsaOutput(ALSA_DEVICE));
+    }
+    if (!output) {
         return AUDIO_ERROR_NODEVICE;
     }
     kit().output = std::move(output);

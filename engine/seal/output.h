@@ -20,15 +20,15 @@ public:
 
 // The OSS device "/dev/dsp".
 OAudioOutput* createOssOutput();
-// ALSA's "default" device through libasound.
-OAudioOutput* createAlsaOutput();
+// An ALSA device through libasound (the kit plays on "default").
+OAudioOutput* createAlsaOutput(const char* device);
 // A device in memory that takes a fixed number of frames per update and
 // keeps them (for the tests).
 OAudioOutput* createCaptureOutput();
 
 // True when the device could be opened now (it is closed again at once).
 bool ossDevicePresent();
-bool alsaDevicePresent();
+bool alsaDevicePresent(const char* device);
 
 // The capture device's frames per update (882, 20 ms at 44100 Hz, at start).
 void setCaptureFramesPerUpdate(int frames);

@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* const ALSA_DEVICE = "default";
-
 // 80 ms of buffer, which ALSA splits into four periods of 20 ms: one period
 // per update of the audio thread.
 constexpr unsigned ALSA_LATENCY_US = 80000;
@@ -23,6 +21,7 @@ void silenceAlsa() {
 
 class OAlsaOutput : public OAudioOutput {
 public:
+    explicit OAlsaOutput(const char* device) : device(device) {}
     ~OAlsaOutput() override {
         if (pcm != nullptr) {
             snd_pcm_close(pcm);
@@ -30,7 +29,7 @@ public:
     }
     bool open(int wanted) override {
         silenceAlsa();
-        if (snd_pcm_open(&pcm, ALSA_DEVICE, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             pcm = nullptr;
             return false;
         }
@@ -67,18 +66,19 @@ public:
     }
 
 private:
+    const char* device;
     snd_pcm_t* pcm = nullptr;
     int playRate = 0;
 };
 
 }  // namespace
 
-OAudioOutput* createAlsaOutput() { return new OAlsaOutput; }
+OAudioOutput* createAlsaOutput(const char* device) { return new OAlsaOutput(device); }
 
-bool alsaDevicePresent() {
+bool alsaDevicePresent(const char* device) {
     silenceAlsa();
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, ALSA_DEVICE, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         return false;
     }
     snd_pcm_close(pcm);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/seal/audio.h"
@@ -200,4 +201,16 @@ TEST(AudioDevices, LookingForTheSoundDevicesPrintsNothing) {
     } else {
         EXPECT_EQ(device, 0);
     }
+}
+
+TEST(AudioDevices, AlsaOutputTakesFramesWithoutBlocking) {
+    // ALSA's "null" device exists without a sound card and plays into nothing.
+    std::unique_ptr<OAudioOutput> output(createAlsaOutput("null"));
+    ASSERT_TRUE(output->open(44100));
+    EXPECT_EQ(output->rate(), 44100);
+    const int room = output->writable();
+    EXPECT_GE(room, 882) << "at least one 20-ms period";
+    EXPECT_LE(room, 8 * 882) << "a few periods, not seconds";
+    std::vector<int16_t> frames(size_t(room) * 2, 100);
+    EXPECT_EQ(output->write(frames.data(), room), room);
 }
