@@ -315,7 +315,7 @@ GLanguage::GLanguage() = default;
 GLanguage::~GLanguage() { clear(); }
 
 void GLanguage::init() {
-    for (char*& slot : slots) slot = nullptr;
+    clear();
     select(LANGUAGE_ENGLISH);
 }
 
