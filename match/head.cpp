@@ -248,9 +248,11 @@ void GHead::updateAnimation() {
             frame = int32_t(next);
         return;
     }
+    // Images 21-30 belong to the idle loop; anything else but the standing
+    // image starts the loop afresh.
     const int32_t shown = imageOf(frame);
-    if ((shown < base + HEAD_IDLE_FIRST || shown > base + HEAD_IDLE_FIRST + HEAD_IDLE_LENGTH) && shown != standing)
-        setState(ACTION_IDLE);
+    const bool inLoop = shown >= base + HEAD_IDLE_FIRST && shown <= base + HEAD_IDLE_FIRST + HEAD_IDLE_LENGTH;
+    if (!inLoop && shown != standing) setState(ACTION_IDLE);
     // After ACTION_RESET the loop is empty, so the standing image stays.
     const int64_t next = int64_t(frame) + PACE_IDLE;
     frame = imageOf(next) >= animationEnd(*this) ? frameOf(animFirst) : int32_t(next);

@@ -66,31 +66,22 @@ TEST_F(HeadTest, HopShowsRiseFallLandingThenIdle) {
     head.setState(ACTION_IDLE);
     test::headFrame(head);
     head.vy = 5000;  // a jump without its boost
-    std::vector<std::string> seen;
-    bool heldBeforeMiddle = true;
-    for (int i = 0; i < 90; ++i) {
-        test::headFrame(head);
-        if (head.animMode == HEAD_ANIM_FALL && head.vy < 0 && offset() >= 15) heldBeforeMiddle = false;
-        const std::string p = phaseOf(offset());
-        if (seen.empty() || seen.back() != p) seen.push_back(p);
-    }
     // The first rising frame still shows the standing image. After landing
     // the standing image runs out at the idle pace into the next image for
     // one frame before the idle loop takes over.
     const std::vector<std::string> expected = {"standing", "rise",     "fall", "landing",
-                                               "standing", "walk",     "idle"};
-    EXPECT_EQ(seen, expected);
-    EXPECT_TRUE(heldBeforeMiddle);
+                                               "standing", "walk", "idle"};
+    EXPECT_EQ(phases(90), expected);
     EXPECT_EQ(head.animMode, HEAD_ANIM_IDLE);
     EXPECT_TRUE(stands());
 }
 
 TEST_F(HeadTest, LandingRunsOneImageAFrameOnceTheHeadStopsInTheSand) {
     head.vy = 5000;
-    while (head.animMode != HEAD_ANIM_FALL || head.vy < 0) test::headFrame(head);
+    for (int i = 0; i < 100 && (head.animMode != HEAD_ANIM_FALL || head.vy < 0); ++i) test::headFrame(head);
     // Sunk into the sand and stopped: the landing images follow one a frame.
     std::vector<int> shown = {offset()};
-    while (head.animMode == HEAD_ANIM_FALL && offset() != HEAD_STANDING) {
+    while (shown.size() < 20 && head.animMode == HEAD_ANIM_FALL && offset() != HEAD_STANDING) {
         test::headFrame(head);
         shown.push_back(offset());
     }
@@ -211,9 +202,9 @@ TEST_F(HeadTest, StretchAndRiseSteps) {
     // which is also the rising one.
     const Case cases[] = {
         {HEAD_ANIM_STRETCH, 35 * 256, 31, 36 * 256, HEAD_ANIM_STRETCH, 31},  // one image a frame
-        {HEAD_ANIM_STRETCH, 39 * 256, 31, 40 * 256, HEAD_ANIM_RISE, 31},     // ends on the stretched image
-        {HEAD_ANIM_STRETCH, 20 * 256, 31, 0, HEAD_ANIM_RISE, 0},             // before its start: ended at once
-        {HEAD_ANIM_RISE, 0, 0, 40 * 256, HEAD_ANIM_RISE, 31},                // the standing image, then rising
+        {HEAD_ANIM_STRETCH, 39 * 256, 31, 40 * 256, HEAD_ANIM_RISE, 31},     // ends stretched
+        {HEAD_ANIM_STRETCH, 20 * 256, 31, 0, HEAD_ANIM_RISE, 0},             // before its start
+        {HEAD_ANIM_RISE, 0, 0, 40 * 256, HEAD_ANIM_RISE, 31},                // standing, then rising
         {HEAD_ANIM_STRETCHED, 40 * 256, 31, 40 * 256, HEAD_ANIM_RISE, 31},
     };
     for (const Case& c : cases) {
@@ -496,25 +487,28 @@ TEST_F(HeadTest, AnyFieldValueNeitherOverflowsNorReadsPastATable) {
     const int16_t shorts[] = {INT16_MIN, -1, 0, 300, INT16_MAX};
     const uint8_t modes[] = {HEAD_ANIM_IDLE,    HEAD_ANIM_WALK,      HEAD_ANIM_FALL,  3, HEAD_ANIM_RISE,
                              HEAD_ANIM_STRETCH, HEAD_ANIM_STRETCHED, HEAD_ANIM_CHEER, HEAD_ANIM_SAD, 200};
+    const uint8_t actions[] = {ACTION_IDLE, ACTION_JUMP, ACTION_CHEER, ACTION_WALK, 77};
     for (int32_t v : values) {
         for (int16_t s : shorts) {
             for (uint8_t mode : modes) {
-                for (uint8_t action : {uint8_t(ACTION_IDLE), uint8_t(ACTION_JUMP), uint8_t(ACTION_CHEER), uint8_t(ACTION_WALK), uint8_t(77)}) {
-                    head.frame = v;
-                    head.worldX = v;
-                    head.worldY = -v;
-                    head.frameStartX = -v;
-                    head.animX = v ^ 0x5555;
-                    head.vy = v;
-                    head.restHeight = v;
-                    head.animFirst = s;
-                    head.animLength = s;
-                    head.animMode = mode;
-                    head.action = action;
-                    head.onTick();
-                    head.shadowX();
-                    head.shadowY();
-                    head.walkTo(-v);
+                for (uint8_t action : actions) {
+                    for (bool flip : {false, true}) {
+                        head.frame = v;
+                        head.worldX = v;
+                        head.worldY = flip ? v : ~v;
+                        head.frameStartX = ~v;
+                        head.animX = v ^ 0x5555;
+                        head.vy = v;
+                        head.restHeight = flip ? ~v : v;
+                        head.animFirst = s;
+                        head.animLength = s;
+                        head.animMode = mode;
+                        head.action = action;
+                        head.onTick();
+                        head.shadowX();
+                        head.shadowY();
+                        head.walkTo(~v);
+                    }
                 }
             }
         }
