@@ -1,5 +1,7 @@
 #include "engine/screen.h"
 
+#include <utility>
+
 #include "engine/bank.h"
 #include "engine/platform.h"
 #include "engine/surface.h"
@@ -133,11 +135,11 @@ void OEngine::drawAll() {
     s.unlock();
 }
 
-void OEngine::markClip(OClip& clip) {
+// Change detection of a picture sprite: samePosition tells whether its
+// position counts as unchanged (whole pixels or exact, by kind).
+void OEngine::markPicture(OClip& clip, bool samePosition) {
     if (clip.visible && clip.wasVisible) {
-        const bool unchanged = clip.image() == int16_t(clip.prevFrame >> 8) && clip.opacity == clip.prevOpacity &&
-                               (clip.x >> 8) == (clip.prevX >> 8) && (clip.y >> 8) == (clip.prevY >> 8);
-        if (unchanged) {
+        if (samePosition && clip.image() == int16_t(clip.prevFrame >> 8) && clip.opacity == clip.prevOpacity) {
             clip.redraw = REDRAW_NONE;
             return;
         }
@@ -155,74 +157,97 @@ void OEngine::markClip(OClip& clip) {
     }
 }
 
+void OEngine::markClip(OClip& clip) {
+    markPicture(clip, (clip.x >> 8) == (clip.prevX >> 8) && (clip.y >> 8) == (clip.prevY >> 8));
+}
+
 void OEngine::markClipSubPixel(OClip& clip) {
-    if (clip.visible && clip.wasVisible) {
-        // Sub-pixel sprites compare their exact position.
-        const bool unchanged = clip.image() == int16_t(clip.prevFrame >> 8) && clip.opacity == clip.prevOpacity &&
-                               clip.x == clip.prevX && clip.y == clip.prevY;
-        if (unchanged) {
-            clip.redraw = REDRAW_NONE;
-            return;
-        }
-        clip.bounds = boundsOf(clip);
-        addDirty(*rects, clip.bounds);
-        addDirty(*rects, clip.prevBounds);
-        clip.redraw = REDRAW_CHANGE;
-    } else {
-        markClip(clip);
+    // Sub-pixel sprites compare their exact position.
+    markPicture(clip, clip.x == clip.prevX && clip.y == clip.prevY);
+}
+
+// A line sprite is unchanged while its bounds (its end points) stay.
+void OEngine::markLine(OClip& clip) {
+    if (clip.visible && clip.wasVisible && clip.bounds == clip.prevBounds &&
+        clip.image() == int16_t(clip.prevFrame >> 8) && clip.opacity == clip.prevOpacity) {
+        clip.redraw = REDRAW_NONE;
+        return;
     }
+    if (clip.visible) addDirty(*rects, clip.bounds);
+    if (clip.wasVisible) addDirty(*rects, clip.prevBounds);
+    clip.redraw = !clip.visible ? REDRAW_HIDE : clip.wasVisible ? REDRAW_CHANGE : REDRAW_SHOW;
+}
+
+// Draws the sprite whole (shown or changed) or inside each dirty rectangle
+// it meets (unchanged); draw(limit) draws it once, limited or not.
+template <typename Draw>
+void OEngine::repaint(OClip& clip, Draw draw) {
+    if (clip.redraw == REDRAW_NONE) {
+        for (int i = 0; i < rects->count; ++i) {
+            const ORect& r = rects->items[i];
+            if (!meets(r, clip.bounds)) continue;
+            const ORect limit = intersectionOf(r, clip.bounds);
+            draw(&limit);
+        }
+    } else if (clip.redraw != REDRAW_HIDE) {
+        draw(nullptr);
+    }
+    if (clip.redraw != REDRAW_NONE) clip.rememberDrawn();
 }
 
 void OEngine::redrawClip(OClip& clip) {
     OSurface& s = *window->surface;
     const OImage* image = imageOf(clip);
-    if (image && clip.redraw != REDRAW_HIDE) {
-        const uint8_t mode = modeOf(clip, *image);
-        if (clip.redraw == REDRAW_NONE) {
-            for (int i = 0; i < rects->count; ++i) {
-                const ORect& r = rects->items[i];
-                if (!meets(r, clip.bounds)) continue;
-                const ORect limit = intersectionOf(r, clip.bounds);
-                blitWhole(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, &limit);
-            }
-        } else {
-            blitWhole(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, nullptr);
-        }
-    }
-    if (clip.redraw != REDRAW_NONE) clip.rememberDrawn();
+    repaint(clip, [&](const ORect* limit) {
+        if (image)
+            blitWhole(s, *image, modeOf(clip, *image), clip.opacity, clip.bounds.left, clip.bounds.top, limit);
+    });
 }
 
 void OEngine::redrawClipSubPixel(OClip& clip) {
     OSurface& s = *window->surface;
     const OImage* image = imageOf(clip);
-    if (image && clip.redraw != REDRAW_HIDE) {
-        const uint8_t mode = modeOf(clip, *image);
-        const int fx = clip.x & 255, fy = clip.y & 255;
-        if (clip.redraw == REDRAW_NONE) {
-            for (int i = 0; i < rects->count; ++i) {
-                const ORect& r = rects->items[i];
-                if (!meets(r, clip.bounds)) continue;
-                const ORect limit = intersectionOf(r, clip.bounds);
-                blitSubPixel(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, fx, fy, &limit);
-            }
-        } else {
-            blitSubPixel(s, *image, mode, clip.opacity, clip.bounds.left, clip.bounds.top, fx, fy, nullptr);
-        }
-    }
+    repaint(clip, [&](const ORect* limit) {
+        if (image)
+            blitSubPixel(s, *image, modeOf(clip, *image), clip.opacity, clip.bounds.left, clip.bounds.top,
+                         clip.x & 255, clip.y & 255, limit);
+    });
+}
+
+void OEngine::redrawLine(OClip& clip) {
+    OSurface& s = *window->surface;
+    // The line runs from the corner its anchor names to the opposite one.
+    const ORect& b = clip.bounds;
+    int x1 = b.left, y1 = b.top, x2 = b.right, y2 = b.bottom;
+    if (clip.anchor == ANCHOR_TOP_RIGHT || clip.anchor == ANCHOR_BOTTOM_RIGHT) std::swap(x1, x2);
+    if (clip.anchor == ANCHOR_BOTTOM_LEFT || clip.anchor == ANCHOR_BOTTOM_RIGHT) std::swap(y1, y2);
+    if (clip.redraw == REDRAW_SHOW || clip.redraw == REDRAW_CHANGE) s.drawLine(x1, y1, x2, y2, clip.colour);
+    else if (clip.redraw == REDRAW_NONE)
+        for (int i = 0; i < rects->count; ++i) s.drawLineClipped(x1, y1, x2, y2, clip.colour, rects->items[i]);
     if (clip.redraw != REDRAW_NONE) clip.rememberDrawn();
 }
 
-int OEngine::drawChanged(ORect& changed, bool seeded) {
+void OEngine::redrawFadedAtBounds(OClip& clip) {
+    OSurface& s = *window->surface;
+    const OImage* image = imageOf(clip);
+    repaint(clip, [&](const ORect* limit) {
+        if (image) s.drawAlphaFaded(image, clip.bounds.left, clip.bounds.top, clip.opacity, limit);
+    });
+}
+
+int OEngine::drawChanged(ORect& changed, bool seeded) { return drawPass(changed, seeded, false); }
+
+int OEngine::drawChangedLines(ORect& changed, bool seeded) { return drawPass(changed, seeded, true); }
+
+int OEngine::drawPass(ORect& changed, bool seeded, bool withLines) {
     if (!window || !window->surface || !clips || !rects) return 0;
     rects->clear();
     if (seeded) rects->append(changed);
     for (int i = 0; i < clips->count; ++i) {
         OClip& clip = *clips->items[i];
-        if (!clip.visible && !clip.wasVisible) {
-            clip.redraw = REDRAW_NONE;
-            continue;
-        }
-        if (clip.subPixel) markClipSubPixel(clip);
+        if (!clip.visible && !clip.wasVisible) clip.redraw = REDRAW_NONE;
+        else if (withLines && clip.drawMode == DRAW_LINE) markLine(clip);
+        else if (clip.subPixel) markClipSubPixel(clip);
         else markClip(clip);
     }
     if (rects->count == 0) return 0;
@@ -234,7 +259,10 @@ int OEngine::drawChanged(ORect& changed, bool seeded) {
     for (int i = 0; i < clips->count; ++i) {
         OClip& clip = *clips->items[i];
         if (!clip.visible && !clip.wasVisible) continue;
-        if (clip.subPixel) redrawClipSubPixel(clip);
+        if (withLines && clip.drawMode == DRAW_LINE) redrawLine(clip);
+        // The pass with lines draws faded sub-pixel pictures whole-pixel at their bounds.
+        else if (withLines && clip.subPixel && clip.drawMode == DRAW_FADED) redrawFadedAtBounds(clip);
+        else if (clip.subPixel) redrawClipSubPixel(clip);
         else redrawClip(clip);
     }
     s.unlock();

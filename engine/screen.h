@@ -73,4 +73,13 @@ protected:
     void markClipSubPixel(OClip& clip);
     void redrawClip(OClip& clip);
     void redrawClipSubPixel(OClip& clip);
+
+private:
+    int drawPass(ORect& changed, bool seeded, bool withLines);
+    void markPicture(OClip& clip, bool samePosition);
+    void markLine(OClip& clip);
+    template <typename Draw>
+    void repaint(OClip& clip, Draw draw);
+    void redrawLine(OClip& clip);
+    void redrawFadedAtBounds(OClip& clip);
 };
