@@ -1,9 +1,22 @@
+// The display-independent half of OWindow: construction, the headless
+// surface, the clipping of present and the frame wait.
 #include "engine/window.h"
 
 #include <algorithm>
+#include <time.h>
 
 #include "engine/platform.h"
 #include "engine/seal/music.h"
+
+namespace {
+
+int64_t monotonicMicros() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+}  // namespace
 
 OWindow::OWindow() = default;
 
@@ -38,4 +51,24 @@ void OWindow::present(const ORect& r) {
         presentToDisplay(left, top, right, bottom);
         surface->unlock();
     }
+}
+
+int OWindow::waitFrame() {
+    // The monotonic clock: a change of the time of day neither freezes the
+    // game nor makes it race.
+    frameClockUs = monotonicMicros();
+    const int64_t remaining = nextFrameUs - frameClockUs;
+    int result = 0;
+    if (remaining > 0) {
+        timespec pause{time_t(remaining / 1000000), long(remaining % 1000000) * 1000};
+        // A pure sleep: the loop handles X events after it, not during it.
+        if (nanosleep(&pause, nullptr) == 0) frameClockUs = monotonicMicros();
+        else result = -1;
+    } else {
+        frameClockUs = monotonicMicros();
+    }
+    // A late frame is not caught up: the next deadline is one period after
+    // this wait ended.
+    nextFrameUs = frameClockUs + framePeriodUs;
+    return result;
 }
