@@ -46,11 +46,11 @@ void OWindow::present(const ORect& r) {
     if (left > right || top > bottom) return;
     ++presentCount;
     lastPresented = ORect(left, top, right, bottom);
-    if (xw) {
-        surface->lock();
-        presentToDisplay(left, top, right, bottom);
-        surface->unlock();
-    }
+    // Presenting takes the surface's lock and leaves it unlocked, with or
+    // without a display, so that a headless test sees what a player would.
+    surface->lock();
+    if (xw) presentToDisplay(left, top, right, bottom);
+    surface->unlock();
 }
 
 int OWindow::waitFrame() {

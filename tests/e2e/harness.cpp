@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -236,10 +237,14 @@ VirtualDisplay::VirtualDisplay(int depth, int width, int height) {
         }
     }
     close(pipeEnds[0]);
-    if (number.empty()) return;
-    displayName = ":" + number;
-    XSetErrorHandler(ignoreXError);
-    connection = XOpenDisplay(displayName.c_str());
+    if (!number.empty()) {
+        displayName = ":" + number;
+        XSetErrorHandler(ignoreXError);
+        connection = XOpenDisplay(displayName.c_str());
+    }
+    if (!connection)
+        fprintf(stderr, "Xvfb did not start at depth %d (is the xvfb package installed?)\n%s\n", depth,
+                readFile(logs.path() + "xvfb.log").c_str());
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -5,8 +5,10 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 #include "harness.h"
 #include "probe/pattern.h"
@@ -19,6 +21,15 @@ std::vector<std::string> keyLines(const std::string& output) {
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
         if (line.rfind("key", 0) == 0 || line.rfind("char", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// The tick counts at which the probe saw each press of 'z'.
+std::vector<int> zTicks(const std::string& output) {
+    std::vector<int> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("z at tick ", 0) == 0) lines.push_back(std::stoi(line.substr(10)));
     return lines;
 }
 
@@ -150,6 +161,21 @@ TEST(WindowInput, KeysReachTheirHooks) {
     EXPECT_EQ(keyLines(s.output()), expected);
 }
 
+// A burst of input is handled within a frame or two, not one event a frame
+// (which would let a held key's auto-repeat build up a growing lag).
+TEST(WindowInput, EveryPendingEventIsHandledEachFrame) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("tick 30\n"));
+    for (int i = 0; i < 20; ++i) s.tap(XK_z);  // 40 events
+    ASSERT_TRUE(e2e::waitUntil([&] { return zTicks(s.output()).size() == 20; }));
+    const std::vector<int> ticks = zTicks(s.output());
+    EXPECT_LE(ticks.back() - ticks.front(), 10) << "one event a frame would take 39 frames or more";
+}
+
 // Button 1 reports its press and release where they happened; a drag
 // reports the queried pointer position; other buttons call nothing.
 TEST(WindowInput, PointerReachesItsHooksAndCloseEndsTheLoop) {
@@ -174,4 +200,71 @@ TEST(WindowInput, PointerReachesItsHooksAndCloseEndsTheLoop) {
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 0) << s.errors();
     EXPECT_TRUE(s.output().ends_with("destroy\n")) << s.output();
+}
+
+namespace {
+
+// The tick count the probe reports with a button-1 click.
+int ticksAtClick(e2e::Session& s, Window w, int click) {
+    const std::string mark = "pointerup 5 " + std::to_string(click) + "\nticks ";
+    s.movePointer(w, 5, click);
+    s.button(1, true);
+    s.button(1, false);
+    if (!s.waitForOutput(mark)) return -1;
+    const std::string out = s.output();
+    return std::stoi(out.substr(out.find(mark) + mark.size()));
+}
+
+}  // namespace
+
+// Without the keyboard focus no frame ticks; regaining it resumes the ticks
+// and puts the whole picture on the window again, and an exposed part of
+// the window is put again from the last presented picture.
+TEST(WindowFocus, FocusStopsTicksAndRestoresThePicture) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("created\n"));
+    const uint32_t corner = s.displayable(e2e::patternColour(639, 479));
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; }));
+    Display* d = s.display();
+
+    XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    const int before = ticksAtClick(s, w, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // several frame periods
+    EXPECT_EQ(ticksAtClick(s, w, 2), before) << "no ticks without the focus";
+
+    // Spoil the window's pixels behind the program's back, then give the
+    // focus back: the picture returns whole and the ticks resume.
+    GC gc = XCreateGC(d, w, 0, nullptr);
+    XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
+    XFillRectangle(d, w, gc, 0, 0, 640, 480);
+    XSync(d, False);
+    ASSERT_EQ(s.colourAt(w, 639, 479), 0u);
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    EXPECT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; })) << "whole image put again";
+    EXPECT_TRUE(e2e::waitUntil([&] { return ticksAtClick(s, w, 3) > before; }, 5000)) << "ticks resume";
+
+    // A window laid over part of the game's and taken away again exposes
+    // that part, which comes back from the last presented picture.
+    XFillRectangle(d, w, gc, 0, 0, 640, 480);
+    XSetWindowAttributes over{};
+    over.override_redirect = True;
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 100, 100, &rootX, &rootY, &child);
+    const Window cover = XCreateWindow(d, DefaultRootWindow(d), rootX, rootY, 50, 40, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect, &over);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    const uint32_t inside = s.displayable(e2e::patternColour(120, 120));
+    EXPECT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 120, 120) == inside; })) << "exposed part put again";
+    EXPECT_EQ(s.colourAt(w, 300, 300), 0u) << "only the exposed part";
+    XFreeGC(d, gc);
 }

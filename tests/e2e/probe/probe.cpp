@@ -29,6 +29,7 @@ public:
     }
     void onKeyDown(uint32_t keysym) override {
         printf("keydown 0x%x\n", keysym);
+        if (keysym == 'z') printf("z at tick %d\n", ticks);
         if (keysym == 'p') {
             surface->lock();
             surface->fill(e2e::PROBE_FILL);
@@ -40,7 +41,9 @@ public:
     void onKeyUp(uint32_t keysym) override { printf("keyup 0x%x\n", keysym); }
     void onChar(int8_t c) override { printf("char %d\n", c); }
     void onPointerDown(int16_t px, int16_t py) override { printf("pointerdown %d %d\n", px, py); }
-    void onPointerUp(int16_t px, int16_t py) override { printf("pointerup %d %d\n", px, py); }
+    // A release also tells how many frames have ticked: buttons reach the
+    // window even while it has no keyboard focus.
+    void onPointerUp(int16_t px, int16_t py) override { printf("pointerup %d %d\nticks %d\n", px, py, ticks); }
     void onPointerMove(int16_t px, int16_t py) override { printf("move %d %d\n", px, py); }
 
 private:
