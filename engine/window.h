@@ -62,7 +62,8 @@ public:
     virtual int doCommand(int command) { (void)command; return 0; }
 
     // Opens the display (once), the window, its icon, image and surface;
-    // returns onCreate's verdict.
+    // returns onCreate's verdict (0 also when the image cannot be made). An
+    // icon, property or memory failure ends the program with status 1.
     int create(const char* title, const char* iconName, int16_t w, int16_t h, int flags);
     // Makes the surface of the given size without any display, then runs
     // onCreate; returns its verdict (onDestroy runs when it fails).
@@ -75,9 +76,12 @@ public:
     void show(int on);
     // Sets the window name, formatted printf-style (at most 1023 bytes).
     void setTitle(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Stores the position and a non-zero size, fixes the window at that size
+    // (minimum = maximum) and moves it there.
     void setGeometry(int16_t px, int16_t py, int16_t w, int16_t h);
     // Sends the rectangle, widened by one pixel right and down and clipped
-    // to the surface, to the display. A display of depth 8 ends the program.
+    // to the surface, to the display. A display of depth 8 ends the program
+    // with status 1.
     void present(const ORect& r);
     void setQuickSound(int flag) { (void)flag; }
     void prepareRun() {}
