@@ -6,8 +6,13 @@
 
 // The two process-wide paths, set once by main before anything else runs.
 // Both end with "/" (the data directory may be empty: the working directory).
+// An empty userDirectory means there is none (no HOME): per-user files then
+// cannot be written or read, and everyone uses defaults.
 extern char dataDirectory[1024];
 extern char userDirectory[1024];
+// The longest directory main accepts for either, so that every file name
+// appended to it still fits a 1024-byte path buffer.
+enum : int { DIRECTORY_MAX = 960 };
 
 enum : uint32_t {
     KEY_NONE = 0,
@@ -40,6 +45,8 @@ uint32_t keysymFromKeyCode(uint32_t code);
 // Milliseconds, wrapping to 0 every 2^32 microseconds; compare readings by
 // their unsigned difference.
 uint32_t currentMillis();
+// The same reading from a time of day (seconds and microseconds).
+uint32_t millisFromTimeOfDay(uint64_t seconds, uint32_t micros);
 
 // Per-user file numbers.
 enum : int {
@@ -51,7 +58,7 @@ enum : int {
 
 // Writes per-user file n (userDirectory + "%06d.bin"), each byte scrambled;
 // true when every byte reached the disk. The old file stays until the new
-// one is complete.
+// one is complete (it is written beside it and renamed over it).
 bool saveUserFile(int n, const void* record, int length);
 // Reads per-user file n into the record; true only when all length bytes
 // were read. A failed read leaves the record as it was.
@@ -59,8 +66,10 @@ bool loadUserFile(int n, void* record, int length);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);
 
-// Starts a web browser at an http(s) address in a child process; returns
-// the child's process id, or -1. Never waits for the browser.
+// Starts a web browser ("xdg-open" first, then the browsers known by name)
+// at an http:// or https:// address (any letter case); returns the process
+// id of the child that started it, or -1. Any other address starts nothing
+// and gives -1. Never waits for the browser, and leaves no zombie.
 int openUrl(const char* address);
 
 // Allocation hook, called by every factory with what it made.

@@ -1,9 +1,22 @@
+// The display-independent half of OWindow: construction, the headless
+// surface, the clipping of present and the frame wait.
 #include "engine/window.h"
 
 #include <algorithm>
+#include <time.h>
 
 #include "engine/platform.h"
 #include "engine/seal/music.h"
+
+namespace {
+
+int64_t monotonicMicros() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+}  // namespace
 
 OWindow::OWindow() = default;
 
@@ -33,9 +46,29 @@ void OWindow::present(const ORect& r) {
     if (left > right || top > bottom) return;
     ++presentCount;
     lastPresented = ORect(left, top, right, bottom);
-    if (xw) {
-        surface->lock();
-        presentToDisplay(left, top, right, bottom);
-        surface->unlock();
+    // Presenting takes the surface's lock and leaves it unlocked, with or
+    // without a display, so that a headless test sees what a player would.
+    surface->lock();
+    if (xw) presentToDisplay(left, top, right, bottom);
+    surface->unlock();
+}
+
+int OWindow::waitFrame() {
+    // The monotonic clock: a change of the time of day neither freezes the
+    // game nor makes it race.
+    frameClockUs = monotonicMicros();
+    const int64_t remaining = nextFrameUs - frameClockUs;
+    int result = 0;
+    if (remaining > 0) {
+        timespec pause{time_t(remaining / 1000000), long(remaining % 1000000) * 1000};
+        // A pure sleep: the loop handles X events after it, not during it.
+        if (nanosleep(&pause, nullptr) == 0) frameClockUs = monotonicMicros();
+        else result = -1;
+    } else {
+        frameClockUs = monotonicMicros();
     }
+    // A late frame is not caught up: the next deadline is one period after
+    // this wait ended.
+    nextFrameUs = frameClockUs + framePeriodUs;
+    return result;
 }

@@ -2,10 +2,11 @@
 //
 // OWindow opens the X display, a fixed-size window and a client-side image
 // of it, and keeps the 24-bit drawing surface that everything is drawn
-// into. run() sleeps until each 30-ms frame deadline, ticks the window while
-// it has the keyboard focus, and turns X events into the virtual hooks
-// below. No X header is seen outside the engine: the X state lives in a
-// private structure of the X11 implementation.
+// into. run() sleeps until each 30-ms frame deadline (on the monotonic
+// clock; a late frame is not caught up), ticks the window while it has the
+// keyboard focus, then turns every X event that is pending into the virtual
+// hooks below. No X header is seen outside the engine: the X state lives in
+// a private structure of the X11 implementation (window_x11.cpp).
 //
 // A window that is never opened on a display (openHeadless) still owns a
 // surface, and every present() is counted and remembered, so tests can
@@ -61,7 +62,8 @@ public:
     virtual int doCommand(int command) { (void)command; return 0; }
 
     // Opens the display (once), the window, its icon, image and surface;
-    // returns onCreate's verdict.
+    // returns onCreate's verdict (0 also when the image cannot be made). An
+    // icon, property or memory failure ends the program with status 1.
     int create(const char* title, const char* iconName, int16_t w, int16_t h, int flags);
     // Makes the surface of the given size without any display, then runs
     // onCreate; returns its verdict (onDestroy runs when it fails).
@@ -72,14 +74,20 @@ public:
     void quit() { running = 0; }
     // Maps the window (1) or iconifies it (0).
     void show(int on);
-    void setTitle(const char* format, ...);
+    // Sets the window name, formatted printf-style (at most 1023 bytes).
+    void setTitle(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Stores the position and a non-zero size, fixes the window at that size
+    // (minimum = maximum) and moves it there.
     void setGeometry(int16_t px, int16_t py, int16_t w, int16_t h);
     // Sends the rectangle, widened by one pixel right and down and clipped
-    // to the surface, to the display.
+    // to the surface, to the display. A display of depth 8 ends the program
+    // with status 1.
     void present(const ORect& r);
     void setQuickSound(int flag) { (void)flag; }
     void prepareRun() {}
-    // The frame wait of the loop: 0 when it ended normally.
+    // The frame wait of the loop: sleeps until the next deadline and sets
+    // the one after it a period later; 0 when it ended normally, -1 when a
+    // signal cut the sleep short.
     int waitFrame();
 
     // True when a display window exists.
@@ -87,7 +95,12 @@ public:
 
 private:
     OWindowX* xw = nullptr;
+    int64_t nextFrameUs = 0;   // next frame deadline, monotonic microseconds
+    int64_t frameClockUs = 0;  // the clock reading the frame wait took last
+
     // Converts and sends the clipped rectangle (X11 implementation).
     void presentToDisplay(int left, int top, int right, int bottom);
+    // Turns the event last read by the loop into a hook call.
+    void handleEvent();
     void releaseDisplay();
 };

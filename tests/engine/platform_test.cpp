@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/platform.h"
 #include "engine/text.h"
@@ -29,6 +32,19 @@ TEST(Keys, KeysymsMapToEngineCodes) {
 
 TEST(Clock, WrapsWithinItsRange) {
     EXPECT_LE(currentMillis(), 4294967u);
+    struct Case {
+        uint64_t seconds;
+        uint32_t micros, millis;
+    } cases[] = {
+        {0, 0, 0},
+        {1, 500000, 1500},
+        {4294, 967295, 4294967},        // the last reading before the fall back
+        {4294, 967296, 0},              // 2^32 microseconds: back to 0
+        {(1u << 24) + 3, 999, 3000},    // seconds count modulo 2^24
+    };
+    for (const Case& c : cases) EXPECT_EQ(millisFromTimeOfDay(c.seconds, c.micros), c.millis) << c.seconds;
+    // Across the fall back the unsigned difference is huge, not small.
+    EXPECT_GT(millisFromTimeOfDay(4294, 967296) - millisFromTimeOfDay(4294, 967295), 4000000000u);
 }
 
 namespace {
@@ -101,4 +117,56 @@ TEST_F(UserFileTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(back[3], 4);
     textCopy(userDirectory, "/nonexistent-dir/");
     EXPECT_FALSE(saveUserFile(0, record, 4));
+}
+
+// A write cut short (here by a file size limit, as a full disk would) fails
+// and leaves the old file whole; so does a temporary file left by a crash.
+TEST_F(UserFileTest, InterruptedWriteLeavesTheOldFileWhole) {
+    unsigned char old[252], fresh[252], back[252];
+    for (int i = 0; i < 252; ++i) old[i] = static_cast<unsigned char>(i), fresh[i] = static_cast<unsigned char>(~i);
+    ASSERT_TRUE(saveUserFile(50, old, 252));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(saveUserFile(50, fresh, 252) ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut write must report failure";
+    ASSERT_TRUE(loadUserFile(50, back, 252));
+    EXPECT_EQ(memcmp(back, old, 252), 0);
+    EXPECT_NE(access((path(50) + ".tmp").c_str(), F_OK), 0) << "no temporary file left";
+
+    FILE* stale = fopen((path(50) + ".tmp").c_str(), "wb");
+    fputs("half", stale);
+    fclose(stale);
+    ASSERT_TRUE(loadUserFile(50, back, 252));
+    EXPECT_EQ(memcmp(back, old, 252), 0);
+    ASSERT_TRUE(saveUserFile(50, fresh, 252));
+    ASSERT_TRUE(loadUserFile(50, back, 252));
+    EXPECT_EQ(memcmp(back, fresh, 252), 0);
+}
+
+// Without a per-user directory (no HOME) nothing is written anywhere, not
+// even in the working directory, and nothing is read.
+TEST_F(UserFileTest, NoUserDirectoryKeepsNothing) {
+    const unsigned char record[4] = {1, 2, 3, 4};
+    unsigned char back[4] = {7, 7, 7, 7};
+    char saved[1024];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    userDirectory[0] = 0;
+    EXPECT_FALSE(saveUserFile(50, record, 4));
+    EXPECT_NE(access("000050.bin", F_OK), 0);
+    EXPECT_NE(access("000050.bin.tmp", F_OK), 0);
+    FILE* f = fopen("000050.bin", "wb");
+    fputs("abcd", f);
+    fclose(f);
+    EXPECT_FALSE(loadUserFile(50, back, 4));
+    EXPECT_EQ(back[0], 7);
+    ASSERT_EQ(chdir(saved), 0);
 }

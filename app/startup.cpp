@@ -1,0 +1,95 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "engine/platform.h"
+#include "engine/text.h"
+
+const char INSTALLED_DATA_DIRECTORY[] = "/usr/local/share/SandyLobbo-1.6/";
+
+namespace {
+
+const char USER_DIRECTORY_SUFFIX[] = "/.SandyLobbo-1.6/";
+
+// True when directory + name can be opened for reading.
+bool canOpen(const char* directory, const char* name) {
+    char path[1100];
+    if (snprintf(path, sizeof path, "%s%s", directory, name) >= int(sizeof path)) return false;
+    FILE* file = fopen(path, "r");
+    if (!file) return false;
+    fclose(file);
+    return true;
+}
+
+}  // namespace
+
+bool holdsGameData(const char* directory) {
+    return canOpen(directory, "640x480/bmst.bin") && canOpen(directory, "wav/0.wav");
+}
+
+bool directoryPart(const char* startPath, char* out, int size) {
+    out[0] = 0;
+    if (!startPath) return true;
+    const char* slash = strrchr(startPath, '/');
+    const size_t length = slash ? size_t(slash - startPath + 1) : 0;
+    if (length > size_t(DIRECTORY_MAX) || length >= size_t(size)) return false;
+    memcpy(out, startPath, length);
+    out[length] = 0;
+    return true;
+}
+
+DataChoice chooseDataDirectory(const char* installed, const char* startPath, char* out, int size) {
+    if (holdsGameData(installed) && strlen(installed) < size_t(size)) {
+        textCopy(out, installed);
+        return DATA_INSTALLED;
+    }
+    if (!directoryPart(startPath, out, size)) {
+        out[0] = 0;
+        return DATA_START_PATH_LONG;
+    }
+    if (holdsGameData(out)) return DATA_BESIDE_PROGRAM;
+    out[0] = 0;
+    return DATA_MISSING;
+}
+
+HomeChoice formUserDirectory(const char* home, char* out, int size) {
+    out[0] = 0;
+    if (!home || !home[0]) return HOME_UNSET;
+    const size_t length = strlen(home) + strlen(USER_DIRECTORY_SUFFIX);
+    if (length > size_t(DIRECTORY_MAX) || length >= size_t(size)) return HOME_TOO_LONG;
+    snprintf(out, size_t(size), "%s%s", home, USER_DIRECTORY_SUFFIX);
+    return HOME_USED;
+}
+
+int startUp(const char* startPath) {
+    switch (chooseDataDirectory(INSTALLED_DATA_DIRECTORY, startPath, dataDirectory, sizeof dataDirectory)) {
+    case DATA_INSTALLED:
+    case DATA_BESIDE_PROGRAM:
+        break;
+    case DATA_START_PATH_LONG:
+        fputs("The program's path is too long to look for its data beside it.\n", stderr);
+        [[fallthrough]];
+    case DATA_MISSING:
+        fputs("Error open resource. Please reinstall. \n", stdout);
+        fflush(stdout);
+        return -1;
+    }
+
+    switch (formUserDirectory(getenv("HOME"), userDirectory, sizeof userDirectory)) {
+    case HOME_USED:
+        // An existing directory is the normal case; any other failure shows
+        // later as per-user files that cannot be kept.
+        mkdir(userDirectory, 0755);
+        break;
+    case HOME_UNSET:
+        fputs("HOME is not set: settings and best results will not be kept.\n", stderr);
+        break;
+    case HOME_TOO_LONG:
+        fputs("HOME is too long: settings and best results will not be kept.\n", stderr);
+        break;
+    }
+    return 0;
+}

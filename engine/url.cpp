@@ -1,0 +1,51 @@
+// The browser launcher. The browser runs in a grandchild: the child only
+// forks it and ends at once, so the program reaps the child straight away
+// without waiting for the browser, and the browser, adopted by init, never
+// lingers as a zombie.
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/platform.h"
+
+namespace {
+
+// The desktop's own opener first, then the browsers known by name.
+const char* const browsers[] = {"xdg-open", "netscape", "konqueror", "nautilus", "opera", "mozilla", "mosaik", "links"};
+
+bool startsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        char c = *text;
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != *prefix) return false;
+    }
+    return true;
+}
+
+// Only web addresses are opened: anything else could name a program.
+bool isWebAddress(const char* address) {
+    return startsWithIgnoringCase(address, "http://") || startsWithIgnoringCase(address, "https://");
+}
+
+}  // namespace
+
+int openUrl(const char* address) {
+    if (!address || !isWebAddress(address)) return -1;
+    // Everything the grandchild needs is ready before the fork: after it,
+    // only exec and _exit are called.
+    char* arguments[] = {const_cast<char*>(address), const_cast<char*>(address), nullptr};
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        const pid_t browser = fork();
+        if (browser == 0) {
+            for (const char* name : browsers) execvp(name, arguments);
+            _exit(127);
+        }
+        _exit(browser < 0 ? 1 : 0);
+    }
+    // The child ends as soon as it has forked; this wait is that short.
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return int(child);
+}

@@ -1,0 +1,411 @@
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A request the server refuses (a window gone, an image off the screen)
+// must fail the check, not end the test process as Xlib's default does.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The environment with the changes applied ("NAME=value" sets, "NAME" removes).
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** e = environ; *e; ++e) result.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const size_t equals = change.find('=');
+        const std::string name = change.substr(0, equals) + "=";
+        std::erase_if(result, [&](const std::string& entry) { return entry.compare(0, name.size(), name) == 0; });
+        if (equals != std::string::npos) result.push_back(change);
+    }
+    return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+int channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    const int shift = __builtin_ctzl(mask), width = __builtin_popcountl(mask);
+    const unsigned long value = (pixel & mask) >> shift;
+    return width <= 8 ? int(value << (8 - width)) : int(value >> (width - 8));
+}
+
+int keptBits(unsigned long mask) {
+    const int width = __builtin_popcountl(mask);
+    return width >= 8 ? 0xFF : (0xFF << (8 - width)) & 0xFF;
+}
+
+Window findTitled(Display* d, Window parent, const std::string& title, int depth) {
+    Window root, parentReturn, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, parent, &root, &parentReturn, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(d, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+        if (!found && depth > 0) found = findTitled(d, children[i], title, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition()) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string gamePath() {
+    const char* dir = getenv("SANDY_BUILD_DIR");
+    return std::string(dir ? dir : ".") + "/sandylobbo";
+}
+
+std::string probePath() { return SANDY_E2E_PROBE; }
+
+TemporaryFolder::TemporaryFolder() {
+    char pattern[] = "/tmp/sandy-e2e-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    dir = made ? std::string(made) + "/" : std::string();
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (dir.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+Install::Install(const std::string& programPath, bool withProbeFiles) {
+    program = dir() + "sandylobbo";
+    std::error_code ignored;
+    std::filesystem::create_symlink(programPath, program, ignored);
+    if (withProbeFiles) addProbeFiles();
+}
+
+void Install::addProbeFiles() {
+    addFile("640x480/bmst.bin");
+    addFile("wav/0.wav");
+}
+
+void Install::addFile(const std::string& relativePath, const std::string& content) {
+    const std::filesystem::path path = dir() + relativePath;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+bool Install::linkFromBuild(const std::string& name) {
+    const char* build = getenv("SANDY_BUILD_DIR");
+    if (!build) return false;
+    const std::string target = std::string(build) + "/" + name;
+    if (!std::filesystem::exists(target)) return false;
+    std::error_code error;
+    std::filesystem::create_symlink(target, dir() + name, error);
+    return !error;
+}
+
+bool Process::start(const std::string& path, const std::vector<std::string>& argv,
+                    const std::vector<std::string>& environment, const std::string& cwd,
+                    const std::string& outputFile, const std::string& errorFile) {
+    stop();
+    status.reset();
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> arguments = argv, variables = environmentWith(environment);
+    std::vector<char*> argp = pointers(arguments), envp = pointers(variables);
+    const std::string out = outputFile.empty() ? "/dev/null" : outputFile;
+    const std::string err = errorFile.empty() ? "/dev/null" : errorFile;
+    const pid_t parent = getpid();
+
+    child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Dies with the test process; its own process group, so that stop()
+        // also ends whatever it started.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(126);
+        setpgid(0, 0);
+        const int in = open("/dev/null", O_RDONLY);
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || o < 0 || e < 0) _exit(126);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (path.find('/') != std::string::npos) execve(path.c_str(), argp.data(), envp.data());
+        else execvpe(path.c_str(), argp.data(), envp.data());
+        _exit(127);
+    }
+    setpgid(child, child);
+    return true;
+}
+
+bool Process::running() {
+    if (child <= 0 || status) return false;
+    int raw = 0;
+    const pid_t done = waitpid(child, &raw, WNOHANG);
+    if (done == 0) return true;
+    if (done == child) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    else status = -1;
+    return false;
+}
+
+std::optional<int> Process::waitExit(int timeoutMs) {
+    if (child <= 0) return std::nullopt;
+    waitUntil([&] { return !running(); }, timeoutMs);
+    return status;
+}
+
+void Process::stop() {
+    if (child <= 0) return;
+    // The whole process group, so that whatever the program started goes
+    // too; only while the group's leader is ours and not yet reaped.
+    if (running()) {
+        kill(-child, SIGTERM);
+        if (!waitUntil([&] { return !running(); }, 3000)) {
+            kill(-child, SIGKILL);
+            waitUntil([&] { return !running(); }, 3000);
+        }
+    }
+    child = -1;
+}
+
+VirtualDisplay::VirtualDisplay(int depth, int width, int height) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
+    // Xvfb writes the display number it chose to this descriptor once it
+    // accepts connections.
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
+                                           screen, "-nolisten", "tcp", "-noreset"};
+    const bool started = server.start("Xvfb", argv, {}, "", "", logs.path() + "xvfb.log");
+    close(pipeEnds[1]);
+    std::string number;
+    if (started) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(TIMEOUT_MS);
+        while (Clock::now() < deadline) {
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) {
+                if (!server.running()) break;
+                continue;
+            }
+            char c;
+            if (read(pipeEnds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+    }
+    close(pipeEnds[0]);
+    if (!number.empty()) {
+        displayName = ":" + number;
+        XSetErrorHandler(ignoreXError);
+        connection = XOpenDisplay(displayName.c_str());
+    }
+    if (!connection)
+        fprintf(stderr, "Xvfb did not start at depth %d (is the xvfb package installed?)\n%s\n", depth,
+                readFile(logs.path() + "xvfb.log").c_str());
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (connection) XCloseDisplay(connection);
+    server.stop();
+}
+
+Session::Session(int depth) : x(depth) {}
+
+Session::~Session() { program.stop(); }
+
+bool Session::start(const std::string& path, const std::string& argv0, const std::string& cwd,
+                    const std::vector<std::string>& environment) {
+    std::vector<std::string> variables = {"DISPLAY=" + x.name(), "HOME=" + home().substr(0, home().size() - 1)};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return program.start(path, {argv0.empty() ? path : argv0}, variables, cwd, outputFolder.path() + "out",
+                         outputFolder.path() + "err");
+}
+
+Window Session::waitForWindow(const std::string& title, int timeoutMs) {
+    Display* d = display();
+    if (!d) return 0;
+    Window found = 0;
+    waitUntil(
+        [&] {
+            found = findTitled(d, DefaultRootWindow(d), title, 1);
+            if (found) {
+                XWindowAttributes a;
+                if (!XGetWindowAttributes(d, found, &a) || a.map_state != IsViewable) found = 0;
+            }
+            return found != 0 || !program.running();
+        },
+        timeoutMs);
+    if (found) {
+        // No window manager runs: the test gives the focus, as a click would.
+        XSetInputFocus(d, found, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+    }
+    return found;
+}
+
+std::string Session::output() const { return readFile(outputFolder.path() + "out"); }
+std::string Session::errors() const { return readFile(outputFolder.path() + "err"); }
+
+bool Session::waitForOutput(const std::string& text, int timeoutMs) {
+    return waitUntil([&] { return output().find(text) != std::string::npos; }, timeoutMs);
+}
+
+void Session::key(KeySym keysym, bool down) {
+    Display* d = display();
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down, CurrentTime);
+    XSync(d, False);
+}
+
+void Session::tap(KeySym keysym) {
+    key(keysym, true);
+    key(keysym, false);
+}
+
+void Session::movePointer(Window window, int px, int py) {
+    Display* d = display();
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), px, py, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(d, DefaultScreen(d), rootX, rootY, CurrentTime);
+    XSync(d, False);
+}
+
+void Session::button(unsigned number, bool down) {
+    XTestFakeButtonEvent(display(), number, down, CurrentTime);
+    XSync(display(), False);
+}
+
+void Session::requestClose(Window window) {
+    Display* d = display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XSync(d, False);
+}
+
+std::vector<uint32_t> Session::colours(Window window, int left, int top, int w, int h) {
+    Display* d = display();
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, window, &a)) return {};
+    XImage* image = XGetImage(d, window, left, top, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<uint32_t> result;
+    result.reserve(size_t(w) * size_t(h));
+    const Visual* v = a.visual;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const unsigned long pixel = XGetPixel(image, px, py);
+            result.push_back(uint32_t(channel(pixel, v->red_mask) << 16 | channel(pixel, v->green_mask) << 8 |
+                                      channel(pixel, v->blue_mask)));
+        }
+    XDestroyImage(image);
+    return result;
+}
+
+uint32_t Session::colourAt(Window window, int px, int py) {
+    const std::vector<uint32_t> one = colours(window, px, py, 1, 1);
+    return one.empty() ? 0xFFFFFFFFu : one[0];
+}
+
+uint32_t Session::displayable(uint32_t colour) const {
+    const Visual* v = DefaultVisual(display(), DefaultScreen(display()));
+    const uint32_t kept = uint32_t(keptBits(v->red_mask) << 16 | keptBits(v->green_mask) << 8 | keptBits(v->blue_mask));
+    return colour & kept;
+}
+
+WindowFacts Session::facts(Window window) {
+    Display* d = display();
+    WindowFacts f;
+    char* name = nullptr;
+    if (XFetchName(d, window, &name) && name) {
+        f.title = name;
+        XFree(name);
+    }
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, window, &a)) {
+        Window child;
+        XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &f.x, &f.y, &child);
+        f.width = a.width;
+        f.height = a.height;
+    }
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(d, window, &hints, &supplied) && (hints.flags & PMinSize) && (hints.flags & PMaxSize)) {
+        f.hasSizeHints = true;
+        f.minWidth = hints.min_width;
+        f.minHeight = hints.min_height;
+        f.maxWidth = hints.max_width;
+        f.maxHeight = hints.max_height;
+    }
+    if (XWMHints* wm = XGetWMHints(d, window)) {
+        if ((wm->flags & IconPixmapHint) && wm->icon_pixmap) {
+            Window root;
+            int gx, gy;
+            unsigned gw, gh, border, depth;
+            if (XGetGeometry(d, wm->icon_pixmap, &root, &gx, &gy, &gw, &gh, &border, &depth)) {
+                f.hasIcon = true;
+                f.iconWidth = int(gw);
+                f.iconHeight = int(gh);
+            }
+        }
+        XFree(wm);
+    }
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(d, window, &protocols, &count)) {
+        const Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+        for (int i = 0; i < count; ++i) f.acceptsDeleteWindow |= protocols[i] == deleteWindow;
+        XFree(protocols);
+    }
+    return f;
+}
+
+}  // namespace e2e

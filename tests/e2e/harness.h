@@ -1,0 +1,185 @@
+// The end-to-end harness: a virtual X server of the test's own, the real
+// program running under it with a temporary HOME and a data folder the test
+// prepares, and the means to drive it as a player would (keys, pointer, the
+// window manager's close request) and to read what it shows.
+//
+// Every wait has a deadline, and whatever was started (the program, Xvfb) is
+// killed when its owner dies, also when a check fails halfway; a child is
+// also killed when the test process itself dies. Needs no real display and
+// no sound card.
+//
+// Typical use:
+//     e2e::Session s;                       // Xvfb at depth 24
+//     e2e::Install data;                    // program + probe files
+//     ASSERT_TRUE(s.start(data.program));
+//     Window w = s.waitForWindow("Sandy Lobbo");
+//     s.tap(XK_Escape);
+//     EXPECT_EQ(s.colourAt(w, 10, 10), 0x3098F8u);
+//     s.requestClose(w);
+//     EXPECT_EQ(s.waitExit(), 0);
+#pragma once
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// The default deadline of every wait, generous for a sanitizer build.
+constexpr int TIMEOUT_MS = 20000;
+
+// Checks the condition every few milliseconds until it holds (true) or the
+// time is up (false).
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = TIMEOUT_MS);
+
+// The built game ($SANDY_BUILD_DIR/sandylobbo) and the probe program.
+std::string gamePath();
+std::string probePath();
+
+// A fresh directory under /tmp ending in "/", removed with everything in it
+// when the object dies.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return dir; }
+
+private:
+    std::string dir;
+};
+
+// A folder with the game linked into it as "sandylobbo", so that started by
+// that path it looks for its data there.
+class Install {
+public:
+    explicit Install(const std::string& programPath = gamePath(), bool withProbeFiles = true);
+    // The two files the game's start-up looks for, empty.
+    void addProbeFiles();
+    // A file under the folder (parent folders are made).
+    void addFile(const std::string& relativePath, const std::string& content = "");
+    // Links an entry of the build directory (e.g. "640x480", "wav") into the
+    // folder; false when the build has no such entry.
+    bool linkFromBuild(const std::string& name);
+    const std::string& dir() const { return folder.path(); }
+
+    std::string program;  // the path to start the game by
+
+private:
+    TemporaryFolder folder;
+};
+
+// A child process. stop() and the destructor end it (TERM, then KILL).
+class Process {
+public:
+    Process() = default;
+    ~Process() { stop(); }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Starts path with the argument vector argv (argv[0] included) in the
+    // directory cwd (empty: the current one); environment entries "NAME=value"
+    // replace or add, "NAME" alone removes. Standard output and error go to
+    // the files given (empty: /dev/null).
+    bool start(const std::string& path, const std::vector<std::string>& argv,
+               const std::vector<std::string>& environment, const std::string& cwd,
+               const std::string& outputFile, const std::string& errorFile);
+    bool running();
+    // The exit status (128 + n after signal n), or none when it is still
+    // running at the deadline.
+    std::optional<int> waitExit(int timeoutMs = TIMEOUT_MS);
+    void stop();
+    pid_t pid() const { return child; }
+
+private:
+    pid_t child = -1;
+    std::optional<int> status;
+};
+
+// Xvfb on a display number it picks itself, and the test's own connection.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(int depth = 24, int width = 1024, int height = 768);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool ok() const { return connection != nullptr; }
+    const std::string& name() const { return displayName; }  // ":N"
+    Display* display() const { return connection; }
+
+private:
+    Process server;
+    TemporaryFolder logs;
+    std::string displayName;
+    Display* connection = nullptr;
+};
+
+// What the window manager would see of a window.
+struct WindowFacts {
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;  // relative to the root
+    bool hasSizeHints = false;
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    bool hasIcon = false;
+    int iconWidth = 0, iconHeight = 0;
+    bool acceptsDeleteWindow = false;  // WM_DELETE_WINDOW in WM_PROTOCOLS
+};
+
+// One virtual display, a temporary HOME and one program at a time.
+class Session {
+public:
+    explicit Session(int depth = 24);
+    ~Session();
+
+    bool displayOk() const { return x.ok(); }
+    const std::string& home() const { return homeFolder.path(); }
+    Display* display() const { return x.display(); }
+
+    // Starts the program with DISPLAY and HOME set (stopping one still
+    // running). argv0 defaults to the path; extra environment entries as
+    // for Process::start.
+    bool start(const std::string& path, const std::string& argv0 = "", const std::string& cwd = "",
+               const std::vector<std::string>& environment = {});
+    // The top-level window with this title, given the keyboard focus; 0
+    // when none appears in time or the program ends first.
+    Window waitForWindow(const std::string& title, int timeoutMs = TIMEOUT_MS);
+    std::optional<int> waitExit(int timeoutMs = TIMEOUT_MS) { return program.waitExit(timeoutMs); }
+    bool running() { return program.running(); }
+
+    // What the program wrote so far.
+    std::string output() const;
+    std::string errors() const;
+    // Waits until standard output holds the text.
+    bool waitForOutput(const std::string& text, int timeoutMs = TIMEOUT_MS);
+
+    // Synthetic input (XTest), delivered to the focused window.
+    void key(KeySym keysym, bool down);
+    void tap(KeySym keysym);
+    void movePointer(Window window, int px, int py);
+    void button(unsigned number, bool down);
+    // The window manager's close button: WM_DELETE_WINDOW.
+    void requestClose(Window window);
+
+    // The window's pixels as 0xRRGGBB, row by row (empty when unreadable);
+    // at a depth below 24 the low bits of each channel are 0.
+    std::vector<uint32_t> colours(Window window, int left, int top, int w, int h);
+    uint32_t colourAt(Window window, int px, int py);
+    // The colour as the display can hold it (the bits colours() can give).
+    uint32_t displayable(uint32_t colour) const;
+    WindowFacts facts(Window window);
+
+private:
+    VirtualDisplay x;
+    TemporaryFolder homeFolder;
+    TemporaryFolder outputFolder;
+    Process program;
+};
+
+}  // namespace e2e

@@ -1,0 +1,270 @@
+// The real window under a virtual X server: what the window manager sees,
+// what reaches the screen at each depth, and what input reaches which hook.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+#include "harness.h"
+#include "probe/pattern.h"
+
+namespace {
+
+// The probe's lines about keys and characters, in order.
+std::vector<std::string> keyLines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("key", 0) == 0 || line.rfind("char", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// The tick counts at which the probe saw each press of 'z'.
+std::vector<int> zTicks(const std::string& output) {
+    std::vector<int> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("z at tick ", 0) == 0) lines.push_back(std::stoi(line.substr(10)));
+    return lines;
+}
+
+}  // namespace
+
+TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    e2e::Install data;
+    ASSERT_TRUE(s.start(data.program));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+
+    // The background colour fills the whole window. A whole-window image
+    // travels in bands, so the last pixel comes last; once it shows, the
+    // window is complete.
+    const uint32_t background = 0x3098F8;
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == background; }));
+    const std::vector<uint32_t> all = s.colours(w, 0, 0, 640, 480);
+    EXPECT_EQ(std::count(all.begin(), all.end(), background), 640 * 480);
+
+    const e2e::WindowFacts f = s.facts(w);
+    EXPECT_EQ(f.title, "Sandy Lobbo");
+    EXPECT_EQ(f.x, 120);
+    EXPECT_EQ(f.y, 120);
+    EXPECT_EQ(f.width, 640);
+    EXPECT_EQ(f.height, 480);
+    ASSERT_TRUE(f.hasSizeHints);
+    EXPECT_EQ(f.minWidth, 640);
+    EXPECT_EQ(f.maxWidth, 640);
+    EXPECT_EQ(f.minHeight, 480);
+    EXPECT_EQ(f.maxHeight, 480);
+    ASSERT_TRUE(f.hasIcon);
+    EXPECT_EQ(f.iconWidth, 32);
+    EXPECT_EQ(f.iconHeight, 32);
+    EXPECT_TRUE(f.acceptsDeleteWindow);
+
+    struct stat info;
+    EXPECT_EQ(stat((s.home() + ".SandyLobbo-1.6").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << s.errors();
+    EXPECT_EQ(s.errors(), "");
+}
+
+// At depth 8 the game cannot show its pictures: it says so and fails.
+TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
+    e2e::Session s(8);
+    ASSERT_TRUE(s.displayOk());
+    e2e::Install data;
+    ASSERT_TRUE(s.start(data.program));
+    EXPECT_EQ(s.waitExit(), 1);
+    EXPECT_EQ(s.errors(), "Pseudo Colour Display does not supported yet\n");
+}
+
+class PresentAtDepth : public ::testing::TestWithParam<int> {};
+
+// The probe presents its pattern whole; every pixel must come back as the
+// display can hold it. Then it fills the surface but presents only the
+// rectangle 10,20-10,20, which the widening makes 2 x 2 pixels.
+TEST_P(PresentAtDepth, PatternReadsBackExactly) {
+    e2e::Session s(GetParam());
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("created\n"));
+
+    auto expected = [&](int x, int y) { return s.displayable(e2e::patternColour(x, y)); };
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == expected(639, 479); }));
+    const std::vector<uint32_t> all = s.colours(w, 0, 0, 640, 480);
+    ASSERT_EQ(all.size(), 640u * 480u);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (all[size_t(y * 640 + x)] != expected(x, y) && wrong++ == 0)
+                ADD_FAILURE() << "first wrong pixel at " << x << "," << y << ": " << std::hex
+                              << all[size_t(y * 640 + x)] << " instead of " << expected(x, y);
+    EXPECT_EQ(wrong, 0);
+
+    s.tap(XK_p);
+    ASSERT_TRUE(s.waitForOutput("presented\n"));
+    const uint32_t fill = s.displayable(e2e::PROBE_FILL);
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 11, 21) == fill; }));
+    const std::vector<uint32_t> around = s.colours(w, 8, 18, 6, 6);
+    ASSERT_EQ(around.size(), 36u);
+    for (int y = 18; y < 24; ++y)
+        for (int x = 8; x < 14; ++x) {
+            const bool inside = x >= 10 && x <= 11 && y >= 20 && y <= 21;
+            EXPECT_EQ(around[size_t((y - 18) * 6 + (x - 8))], inside ? fill : expected(x, y)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, ::testing::Values(24, 16),
+                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+
+// Key presses carry the key's unshifted keysym; releases carry it too and
+// are followed by the typed character, only for printable keys and
+// Backspace.
+TEST(WindowInput, KeysReachTheirHooks) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("tick 30\n")) << "the loop ticks with the period in ms";
+
+    s.tap(XK_a);
+    s.key(XK_Shift_L, true);
+    s.tap(XK_a);
+    s.key(XK_Shift_L, false);
+    s.tap(XK_Return);
+    s.tap(XK_BackSpace);
+    s.tap(XK_Left);
+    s.tap(XK_space);
+    ASSERT_TRUE(s.waitForOutput("char 32\n"));
+
+    const std::vector<std::string> expected = {
+        "keydown 0x61", "keyup 0x61",   "char 97",      // a
+        "keydown 0xffe1",                               // Shift
+        "keydown 0x61", "keyup 0x61",   "char 65",      // Shift+a: still the key's 'a', typed 'A'
+        "keyup 0xffe1",                                 // no character for Shift
+        "keydown 0xff0d", "keyup 0xff0d",               // Return: no character
+        "keydown 0xff08", "keyup 0xff08", "char 8",     // Backspace
+        "keydown 0xff51", "keyup 0xff51",               // Left: no character
+        "keydown 0x20", "keyup 0x20",   "char 32",      // space
+    };
+    EXPECT_EQ(keyLines(s.output()), expected);
+}
+
+// A burst of input is handled within a frame or two, not one event a frame
+// (which would let a held key's auto-repeat build up a growing lag).
+TEST(WindowInput, EveryPendingEventIsHandledEachFrame) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("tick 30\n"));
+    for (int i = 0; i < 20; ++i) s.tap(XK_z);  // 40 events
+    ASSERT_TRUE(e2e::waitUntil([&] { return zTicks(s.output()).size() == 20; }));
+    const std::vector<int> ticks = zTicks(s.output());
+    EXPECT_LE(ticks.back() - ticks.front(), 10) << "one event a frame would take 39 frames or more";
+}
+
+// Button 1 reports its press and release where they happened; a drag
+// reports the queried pointer position; other buttons call nothing.
+TEST(WindowInput, PointerReachesItsHooksAndCloseEndsTheLoop) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("created\n"));
+
+    s.movePointer(w, 50, 60);
+    s.button(3, true);
+    s.button(3, false);
+    s.button(1, true);
+    ASSERT_TRUE(s.waitForOutput("pointerdown 50 60\n"));
+    s.movePointer(w, 70, 80);
+    ASSERT_TRUE(s.waitForOutput("move 70 80\n"));
+    s.button(1, false);
+    ASSERT_TRUE(s.waitForOutput("pointerup 70 80\n"));
+    EXPECT_EQ(s.output().find("pointerdown 50 60"), s.output().rfind("pointerdown")) << "button 3 pressed nothing";
+
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << s.errors();
+    EXPECT_TRUE(s.output().ends_with("destroy\n")) << s.output();
+}
+
+namespace {
+
+// The tick count the probe reports with a button-1 click.
+int ticksAtClick(e2e::Session& s, Window w, int click) {
+    const std::string mark = "pointerup 5 " + std::to_string(click) + "\nticks ";
+    s.movePointer(w, 5, click);
+    s.button(1, true);
+    s.button(1, false);
+    if (!s.waitForOutput(mark)) return -1;
+    const std::string out = s.output();
+    return std::stoi(out.substr(out.find(mark) + mark.size()));
+}
+
+}  // namespace
+
+// Without the keyboard focus no frame ticks; regaining it resumes the ticks
+// and puts the whole picture on the window again, and an exposed part of
+// the window is put again from the last presented picture.
+TEST(WindowFocus, FocusStopsTicksAndRestoresThePicture) {
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    ASSERT_TRUE(s.start(e2e::probePath()));
+    const Window w = s.waitForWindow("Probe");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(s.waitForOutput("created\n"));
+    const uint32_t corner = s.displayable(e2e::patternColour(639, 479));
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; }));
+    Display* d = s.display();
+
+    XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    const int before = ticksAtClick(s, w, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // several frame periods
+    EXPECT_EQ(ticksAtClick(s, w, 2), before) << "no ticks without the focus";
+
+    // Spoil the window's pixels behind the program's back, then give the
+    // focus back: the picture returns whole and the ticks resume.
+    GC gc = XCreateGC(d, w, 0, nullptr);
+    XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
+    XFillRectangle(d, w, gc, 0, 0, 640, 480);
+    XSync(d, False);
+    ASSERT_EQ(s.colourAt(w, 639, 479), 0u);
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    EXPECT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; })) << "whole image put again";
+    EXPECT_TRUE(e2e::waitUntil([&] { return ticksAtClick(s, w, 3) > before; }, 5000)) << "ticks resume";
+
+    // A window laid over part of the game's and taken away again exposes
+    // that part, which comes back from the last presented picture.
+    XFillRectangle(d, w, gc, 0, 0, 640, 480);
+    XSetWindowAttributes over{};
+    over.override_redirect = True;
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 100, 100, &rootX, &rootY, &child);
+    const Window cover = XCreateWindow(d, DefaultRootWindow(d), rootX, rootY, 50, 40, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect, &over);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    const uint32_t inside = s.displayable(e2e::patternColour(120, 120));
+    EXPECT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 120, 120) == inside; })) << "exposed part put again";
+    EXPECT_EQ(s.colourAt(w, 300, 300), 0u) << "only the exposed part";
+    XFreeGC(d, gc);
+}
