@@ -33,8 +33,9 @@ constexpr SegmentEnds kCourt[COURT_SEGMENT_COUNT] = {
     {COURT_RIGHT, COURT_TOP, COURT_RIGHT, 0},   // right wall
 };
 
-// The toolbar at the top right, right to left as it is appended; a button
-// shows its picture only while pressed (the beach holds the resting look).
+// The toolbar: the menu button at the top left, the others at the top right.
+// A button shows its picture only while pressed; the beach picture holds the
+// resting look.
 enum : int16_t { TOOLBAR_Y = 8, MENU_BUTTON_X = 10 };
 
 // Where the score display stands, in window pixels: the left score ends at
@@ -151,8 +152,8 @@ void GGame::init(OWindow* manager, OResourceBank* resourceBank, OClipList* clipL
 }
 
 int GGame::onOpen() {
-    // Under everything: the picture, then the level mark (placed last, once
-    // the bank is known) and the score display.
+    // Under everything: the picture, the level mark (placed at the end) and
+    // the score display.
     background->show(1);
     background->attachTo(this);
 
@@ -200,8 +201,10 @@ int GGame::onOpen() {
         GButton* button;
         int16_t frame, x;
     } toolbar[] = {
-        {&exitButton, FRAME_EXIT_BUTTON, 621},       {&iconifyButton, FRAME_ICONIFY_BUTTON, 586},
-        {&soundButton, FRAME_SOUND_BUTTON, 603},     {&helpButton, FRAME_HELP_BUTTON, 572},
+        {&exitButton, FRAME_EXIT_BUTTON, 621},
+        {&iconifyButton, FRAME_ICONIFY_BUTTON, 586},
+        {&soundButton, FRAME_SOUND_BUTTON, 603},
+        {&helpButton, FRAME_HELP_BUTTON, 572},
         {&postcardButton, FRAME_POSTCARD_BUTTON, 547},
     };
     for (const auto& entry : toolbar) {

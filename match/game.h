@@ -167,11 +167,18 @@ public:
     // Never called; 1.
     int onReserved() override { return 1; }
 
-    // The course of the match, scoring and bonuses (match_state.cpp).
+    // The course of the match, scoring and bonuses (match_state.cpp):
+    // onTick, setState with each state's entry actions, resetForServe,
+    // isMatchOver, winBonus, timeBonus.
 
-    // Court physics and rules (physics.cpp).
+    // Court physics and rules (physics.cpp): physicsStep,
+    // handleSegmentContact, registerWallTouch, registerHeadTouch,
+    // scoreGroundedBall.
 
-    // Keys, pointer and toolbar (match_input.cpp).
+    // Keys, pointer and toolbar (match_input.cpp): onKeyDown, onKeyUp,
+    // onPointerDown, onPointerUp, onPointerMove.
 
-    // Starting, pausing, resuming and saving matches (match_lifecycle.cpp).
+    // Starting, pausing, resuming and saving matches (match_lifecycle.cpp):
+    // pause, newGame, startDemo, endGame, setMode, applyOptions, resume,
+    // loadMatch, saveMatch.
 };
