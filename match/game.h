@@ -1,0 +1,184 @@
+// The match: the one screen of the beach, made once at start-up by the
+// application window and kept until shutdown.
+//
+// Road of a frame: the window manager ticks the game while no dialog is
+// open; onTick runs the computer player, the clock and four physics
+// sub-steps, lets the heads, the ball and the ship update their sprites,
+// redraws the changed part of the shared sprite list and presents it.
+// Road of a key press: the application window passes it on to onKeyDown,
+// which sets the human head's walking speed or starts its jump; the next
+// tick's physics moves the head.
+//
+// The game owns everything it makes (heads, ball, segments, background,
+// strings, result pictures, sound module); the window manager's shared
+// sprite list only points at them. The scene is appended to that list once,
+// by onOpen, in drawing order.
+#pragma once
+#include <cstdint>
+
+#include "engine/clip.h"
+#include "match/ball.h"
+#include "match/button.h"
+#include "match/game_base.h"
+#include "match/head.h"
+#include "match/match_record.h"
+#include "match/segment.h"
+#include "match/settings.h"
+#include "match/ship.h"
+#include "match/sprite_text.h"
+
+class GBackground;
+class OResourceBank;
+class OSound;
+class OWindow;
+struct IResources;
+
+// The course of a match, kept in the screen's state byte.
+enum : uint8_t {
+    MATCH_RALLY = 0,           // ball in play, clock running
+    MATCH_POINT = 1,           // a point was scored
+    MATCH_SERVE = 2,           // ball held above the server
+    MATCH_OVER = 3,            // result screen; input ends the match
+    MATCH_IDLE = 4,            // nothing happens; nothing leads here
+    MATCH_WALK_BACK = 5,       // heads walk to their serve spots, the ball rolls to the server
+    MATCH_FETCH_BALL = 6,      // the head nearer the ball walks to it
+    MATCH_CUP_WON = 7,         // a World Cup stage won: bonuses shown
+    MATCH_CUP_NEXT_STAGE = 8,  // banner of the next stage, scores and clock reset
+    MATCH_CUP_STAGE = 9,       // banner of the current stage of a new or resumed cup
+};
+
+// Images of the scene (the heads, the ball and the ship have theirs in
+// their own headers).
+enum : int16_t {
+    FRAME_TITLE = 354,          // 16 tiles of the title picture
+    FRAME_HUD_FONT = 360,       // glyph 0 of the score font; digits at 386-395, "-" at 396
+    FRAME_BEACH = 370,          // 16 tiles of the beach picture
+    FRAME_MENU_BUTTON = 397,    // menu button, pressed
+    FRAME_OVERLAY = 398,        // drawn over the heads and the ball
+    FRAME_COURT = 399,          // drawn under them
+    FRAME_BANNER_LOST = 400,    // result banner when the human lost
+    FRAME_VERDICT_WON = 401,
+    FRAME_VERDICT_LOST = 402,
+    FRAME_DECOR_LEFT = 405,
+    FRAME_DECOR_RIGHT = 406,
+    FRAME_HEAD_SHADOW = 407,
+    FRAME_BALL_SHADOW = 408,
+    FRAME_EXIT_BUTTON = 409,    // pressed toolbar buttons
+    FRAME_HELP_BUTTON = 410,
+    FRAME_ICONIFY_BUTTON = 411,
+    FRAME_SOUND_BUTTON = 412,
+    FRAME_POSTCARD_BUTTON = 413,
+    FRAME_WIN_BONUS_LABEL = 414,
+    FRAME_TIME_BONUS_LABEL = 415,
+    FRAME_CUP_BANNER = 416,      // + stage 0-4
+    FRAME_TOTAL_LABEL = 421,
+    FRAME_LEVEL_MARK = 422,      // + level 0-3
+    FRAME_CUP_STAGE_MARK = 426,  // + stage 0-4
+    FRAME_BANNER_WON = 431,      // result banner when the human won, and in two-player mode
+};
+
+class GGame : public IGame {
+public:
+    OSound* sound = nullptr;       // the four effects (owned)
+    GLevelStats matchStats;        // statistics of the current match, saved with it
+    uint32_t* seedPointer = nullptr;  // the shared random seed inside resources
+    int32_t* sineTable = nullptr;     // the shared sine table (kept, never read)
+    IResources* resources = nullptr;  // its settings hold the options, the total and the statistics
+    GBall* ball = nullptr;            // owned
+    GHead* leftHead = nullptr;        // owned
+    GHead* rightHead = nullptr;       // owned
+    GHead* humanHead = nullptr;       // steered by the human (set with the options)
+    GHead* computerHead = nullptr;    // steered by the computer player
+    GHead* fetchHead = nullptr;       // fetches the grounded ball
+    GSegment* segments[COURT_SEGMENT_COUNT] = {};  // owned, indexed by COURT_*
+    GBackground* background = nullptr;  // 4 x 4 tiles (owned)
+    GString* scoreLeftText = nullptr;   // the strings are owned
+    GString* scoreRightText = nullptr;
+    GString* touchMarksLeft = nullptr;
+    GString* touchMarksRight = nullptr;
+    GString* clockMinutesText = nullptr;
+    GString* clockSecondsText = nullptr;
+    GString* winBonusText = nullptr;
+    GString* timeBonusText = nullptr;
+    GString* pointsText = nullptr;
+    OClip* resultBanner = nullptr;   // owned
+    OClip* resultVerdict = nullptr;  // owned
+    OClip winBonusLabel;
+    OClip timeBonusLabel;
+    OClip overlayClip;
+    OClip courtClip;
+    OClip decorLeft;
+    OClip decorRight;
+    OClip ballShadow;
+    OClip leftShadow;
+    OClip rightShadow;
+    OClip cupBanner;
+    OClip totalLabel;
+    OClip levelMark;
+    GString* totalText = nullptr;  // owned
+    GShip ship;
+    GHead* receiverHead = nullptr;  // the side whose run of touches is counted
+    GHead* serverHead = nullptr;    // the other side: serves, and wins a rally lost by the receiver
+    GButton* menuButton = nullptr;  // owned; made only with a pointing device
+    int16_t touchCount = 0;
+    int16_t countdown = 0;
+    int32_t overDelay = 0;          // frames before most input may end a finished match
+    uint32_t lastTickMillis = 0;    // time of the latest frame or pause
+    int32_t elapsedMillis = 0;      // the match clock
+    uint32_t clockStartMillis = 0;  // currentMillis minus the clock
+    int16_t pointerX = 0;           // the latest pointer position seen by the game
+    int16_t pointerY = 0;
+    int32_t stage = 0;              // World Cup stage 0-4
+    int32_t rallyStartMillis = 0;   // the clock at the start of the rally
+    GFont fontLeft;                 // left-aligned
+    GFont fontRight;                // right-aligned
+    GFont fontCentre;               // centred
+    GMatchRecord record;            // the match as it would be resumed
+    int32_t steering = 0;           // pointer steering on
+    int32_t subStepsSinceTouch = 0;
+    GHead* lastToucher = nullptr;
+    GHead* underNetHead = nullptr;  // the side that sent the ball under the net, or none
+    GButton exitButton;
+    GButton soundButton;
+    GButton iconifyButton;
+    GButton helpButton;
+    GButton postcardButton;
+
+    // Construction and the scene (game.cpp).
+
+    // Allocates a game, passes it to the allocation hook and builds it over
+    // the window manager's bank, shared lists and resources.
+    static GGame* create(OWindow* manager, OResourceBank* bank, OClipList* clips, ORectList* rects,
+                         IResources* resources);
+    GGame();
+    // Deletes what the game made; touches neither the shared lists nor the
+    // bank, which may already be gone.
+    ~GGame() override;
+    GGame(const GGame&) = delete;
+    GGame& operator=(const GGame&) = delete;
+
+    // Makes the segments, heads, ball, buttons, background, strings, result
+    // pictures and the sound module, enters MATCH_RALLY and attaches the
+    // game (which runs onOpen).
+    void init(OWindow* manager, OResourceBank* bank, OClipList* clips, ORectList* rects, IResources* resources);
+    // Appends the scene to the shared sprite list in drawing order; 1.
+    int onOpen() override;
+    int onActivate() override { return 1; }
+    // Never called; 1.
+    int onReserved() override { return 1; }
+
+    // The course of the match, scoring and bonuses (match_state.cpp):
+    // onTick, setState with each state's entry actions, resetForServe,
+    // isMatchOver, winBonus, timeBonus.
+
+    // Court physics and rules (physics.cpp): physicsStep,
+    // handleSegmentContact, registerWallTouch, registerHeadTouch,
+    // scoreGroundedBall.
+
+    // Keys, pointer and toolbar (match_input.cpp): onKeyDown, onKeyUp,
+    // onPointerDown, onPointerUp, onPointerMove.
+
+    // Starting, pausing, resuming and saving matches (match_lifecycle.cpp):
+    // pause, newGame, startDemo, endGame, setMode, applyOptions, resume,
+    // loadMatch, saveMatch.
+};
