@@ -20,6 +20,7 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 constexpr float R = 23;  // drawn radius; the ball meets the head at 22.5 px
+constexpr float SQUASH_PIVOT = 16;
 constexpr float EYE_BACK = 1.5f, EYE_FRONT = 12.5f;  // the eyes' places toward the net
 
 struct Look {
@@ -75,7 +76,8 @@ struct Painter {
     // A point of the head (turned with its tilt and squashed).
     Point onHead(float u, float v) const {
         v += pose.sag;
-        const float su = u * pose.sx, sv = v * pose.sy + R * (1 - pose.sy);  // squashed heads keep their bottom
+        // A squashed head gives way around a point low in it, near its feet.
+        const float su = u * pose.sx, sv = v * pose.sy + SQUASH_PIVOT * (1 - pose.sy);
         const float cu = su * std::cos(pose.tilt) - sv * std::sin(pose.tilt);
         const float cv = su * std::sin(pose.tilt) + sv * std::cos(pose.tilt);
         return at(cu, cv);
@@ -92,7 +94,7 @@ struct Painter {
                rgb(0x8A93A8, 0.8f));
     }
     void shoe(Point p, float angle, bool back) const {
-        const Point q = at(p.x + 2, p.y - 3.6f);
+        const Point q = at(p.x + 2, p.y - 5.4f);  // its sole, outline included, ends at p.y
         const Shape body = ellipse(q.x, q.y, s(7.6f), s(4.4f), angle * f);
         c.fill(grow(body, s(1)), look.outline);
         c.fill(body, linear(0, q.y - s(4), back ? shade(look.shoe, 0.8f) : look.shoe, 0, q.y + s(4), shade(look.shoe, 0.7f)));
@@ -101,7 +103,7 @@ struct Painter {
     }
 
     void head() const {
-        const Point o = onHead(0, 0);  // with the squash, the centre moves down
+        const Point o = onHead(0, 0);
         const float rx = s(R * pose.sx), ry = s(R * pose.sy);
         const Shape skull = ellipse(o.x, o.y, rx, ry, pose.tilt * f);
         c.fill(grow(skull, s(1.4f)), look.outline);

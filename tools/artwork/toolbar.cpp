@@ -41,9 +41,9 @@ void icon(Canvas& c, int image, float x, float y, float w, float h, Fonts& fonts
             c.fill(roundedRect(cx - 4, cy + 2, cx + 4, cy + 4.5f, 1), ICON);
             break;
         case 412: {  // sound: a loudspeaker with waves
-            c.fill(polygon({{cx - 6, cy - 2}, {cx - 3.5f, cy - 2}, {cx + 0.5f, cy - 5.5f}, {cx + 0.5f, cy + 5.5f}, {cx - 3.5f, cy + 2}, {cx - 6, cy + 2}}), ICON);
-            c.fill(curve({cx + 2.5f, cy - 2.5f}, {cx + 4.5f, cy}, {cx + 2.5f, cy + 2.5f}, 1.2f), ICON);
-            c.fill(curve({cx + 4, cy - 5}, {cx + 8, cy}, {cx + 4, cy + 5}, 1.2f), ICON);
+            c.fill(polygon({{cx - 5.5f, cy - 2}, {cx - 3, cy - 2}, {cx + 0.5f, cy - 5}, {cx + 0.5f, cy + 5}, {cx - 3, cy + 2}, {cx - 5.5f, cy + 2}}), ICON);
+            c.fill(curve({cx + 2, cy - 2.2f}, {cx + 3.8f, cy}, {cx + 2, cy + 2.2f}, 1.1f), ICON);
+            c.fill(curve({cx + 3.4f, cy - 4.4f}, {cx + 6.6f, cy}, {cx + 3.4f, cy + 4.4f}, 1.1f), ICON);
             break;
         }
         case 409:  // exit: a cross
