@@ -29,6 +29,9 @@ public:
 
     void set(int n, Picture p) { pictures[size_t(n)] = std::move(p); }
     bool has(int n) const { return pictures[size_t(n)].width > 0; }
+    // A picture that cannot be what the game needs: the tool fails.
+    void fault(const std::string& message);
+    bool faulty = false;
 };
 
 // The groups, in image order.

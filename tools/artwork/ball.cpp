@@ -11,8 +11,6 @@ namespace art {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 Rgba panelColour(float x, float y, float radius, float angle) {
     static const Rgba colours[3] = {rgb(0xFFCE2E), rgb(0xFFFFFF), rgb(0x2F86E8)};
     const float r = std::sqrt(x * x + y * y) / radius;

@@ -13,6 +13,8 @@
 
 namespace art {
 
+constexpr float PI = 3.14159265358979f;
+
 // A straight (not premultiplied) colour, channels 0..1.
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;

@@ -9,8 +9,7 @@
 // its hot spot.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "tools/artwork/artwork.h"
 
@@ -18,7 +17,6 @@ namespace art {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr float R = 23;  // drawn radius; the ball meets the head at 22.5 px
 constexpr float SQUASH_PIVOT = 16;
 constexpr float EYE_BACK = 1.5f, EYE_FRONT = 12.5f;  // the eyes' places toward the net
@@ -417,8 +415,8 @@ Pose sulking(int k) {
     p.sy = 0.95f;
     p.sx = 1.03f;
     p.tilt = 0.12f + 0.05f * std::sin(t);  // hanging head, slowly shaking
-    p.hand[0] = {-21, 21 + std::sin(t)};
-    p.hand[1] = {22, 20 + std::sin(t + 1)};
+    p.hand[0] = {-21, 19.5f + std::sin(t)};
+    p.hand[1] = {22, 19 + std::sin(t + 1)};
     p.eyes = EYES_SAD;
     p.lookU = 0.1f * std::sin(t);
     p.lookV = 0.8f;
@@ -470,30 +468,33 @@ Extent inkExtent(const Canvas& c) {
     return e;
 }
 
-// Cuts the frame so that the centre pixel lands at (hx, hy) of the image.
-Canvas cutAt(const Canvas& c, const Extent& e, int hx, int hy, int offset, int side) {
-    if (e.left > hx || e.top > hy)
-        fprintf(stderr, "artwork: head frame %d of side %d is cut (reaches %d, %d past its hot spot %d, %d)\n", offset,
-                side, e.left, e.top, hx, hy);
+// Cuts the frame so that the centre pixel lands at (hx, hy) of the image;
+// `fits` turns false when the drawing reaches beyond the cut.
+Canvas cutAt(const Canvas& c, const Extent& e, int hx, int hy, bool& fits) {
+    fits = fits && e.left <= hx && e.top <= hy;
     return c.cropped(MIDDLE - hx, MIDDLE - hy, hx + e.right + 1, hy + e.bottom + 1);
 }
 
-Canvas frameImage(int offset, int side) {
+Canvas frameImage(int offset, int side, bool& fits) {
     const Frame frame = frameFor(offset);
     Canvas c(SCRATCH, SCRATCH);
     const float facing = side == 1 ? 1 : -1;  // the left head faces right, toward the net
     Painter{c, float(MIDDLE) + 0.5f, float(MIDDLE) + 0.5f, 1, facing, LOOKS[side], frame.pose}.figure();
     const Extent e = inkExtent(c);
     const int t = side == 1 ? 0 : 1;  // row of the hot spot tables
-    if (offset == 40) return cutAt(c, e, RISE[t][0], RISE[t][1], offset, side).cropped(0, 0, 2 * RISE[t][0] + 1, 2 * RISE[t][1] + 1);
+    if (offset == 40) {
+        fits = e.right <= RISE[t][0] && e.bottom <= RISE[t][1];
+        return cutAt(c, e, RISE[t][0], RISE[t][1], fits).cropped(0, 0, 2 * RISE[t][0] + 1, 2 * RISE[t][1] + 1);
+    }
     switch (frame.placement) {
         case HOT_SPOT:
-            if (offset <= 20) return cutAt(c, e, FALL[t][0][frame.step], FALL[t][1][frame.step], offset, side);
-            return cutAt(c, e, STRETCH[t][0][frame.step], STRETCH[t][1][frame.step], offset, side);
+            if (offset <= 20) return cutAt(c, e, FALL[t][0][frame.step], FALL[t][1][frame.step], fits);
+            return cutAt(c, e, STRETCH[t][0][frame.step], STRETCH[t][1][frame.step], fits);
         case ON_THE_SAND: {
             // Bottom row = the row of the feet's soles, centred across.
             const int half = std::max(e.left, e.right);
             const int sole = int(HEAD_CENTRE_ABOVE_SAND);  // rows below the centre
+            fits = e.bottom <= sole;
             return c.cropped(MIDDLE - half, MIDDLE - e.top, 2 * half + 1, e.top + sole + 1);
         }
         case CENTRED:
@@ -509,7 +510,11 @@ Canvas frameImage(int offset, int side) {
 void drawHeads(Artwork& a) {
     for (int side : {1, 0}) {
         const int first = side == 1 ? IMG_HEAD_LEFT : IMG_HEAD_RIGHT;
-        for (int offset = 0; offset < HEAD_FRAMES; ++offset) a.set(first + offset, maskedPicture(frameImage(offset, side)));
+        for (int offset = 0; offset < HEAD_FRAMES; ++offset) {
+            bool fits = true;
+            a.set(first + offset, maskedPicture(frameImage(offset, side, fits)));
+            if (!fits) a.fault("head image " + std::to_string(first + offset) + " reaches beyond its hot spot's cut");
+        }
     }
 }
 

@@ -13,13 +13,6 @@ namespace art {
 
 namespace {
 
-// Places a canvas centred in a new one of the given size.
-Canvas centred(const Canvas& c, int w, int h) {
-    Canvas out(w, h);
-    out.draw(c, (w - c.width()) / 2, (h - c.height()) / 2);
-    return out;
-}
-
 void drawDigits(Artwork& a) {
     LetterStyle s;
     s.size = 17.5f;
@@ -91,8 +84,11 @@ void drawHud(Artwork& a) {
     drawDigits(a);
 
     // Result banners: the same words and height in a sunny and a cool look.
-    a.set(IMG_BANNER_WON, maskedPicture(letter(bold, "GAME OVER", bannerStyle(0xFFF27A, 0xFF8A1E, 0x3A1763, 44))));
-    a.set(IMG_BANNER_LOST, maskedPicture(letter(bold, "GAME OVER", bannerStyle(0xD8F4FF, 0x4C8FE8, 0x101C4A, 44))));
+    // The game stacks them by their heights (a won match puts the banner's
+    // centre four heights above the middle), so these sizes keep the rows
+    // clear of the score board and of each other.
+    a.set(IMG_BANNER_WON, maskedPicture(letter(bold, "GAME OVER", bannerStyle(0xFFF27A, 0xFF8A1E, 0x3A1763, 30))));
+    a.set(IMG_BANNER_LOST, maskedPicture(letter(bold, "GAME OVER", bannerStyle(0xD8F4FF, 0x4C8FE8, 0x101C4A, 30))));
     a.set(IMG_VERDICT_WON, maskedPicture(letter(bold, "YOU WIN!", bannerStyle(0xE9FF9A, 0x2FBF3A, 0x0E3A14, 40))));
     a.set(IMG_VERDICT_LOST, maskedPicture(letter(bold, "YOU LOSE", bannerStyle(0xFFD0C0, 0xE8402E, 0x4A0E0A, 40))));
 
@@ -138,7 +134,6 @@ void drawHud(Artwork& a) {
         mark.draw(word, 15, (mark.height() - word.height()) / 2);
         a.set(IMG_STAGE_MARKS + stage, maskedPicture(mark));
     }
-    (void)centred;
 }
 
 }  // namespace art

@@ -14,6 +14,11 @@
 
 using namespace art;
 
+void Artwork::fault(const std::string& message) {
+    fprintf(stderr, "artwork: %s\n", message.c_str());
+    faulty = true;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: %s <data directory> <font directory>\n", argv[0]);
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
     drawHud(artwork);
     drawToolbar(artwork);
     drawSprites(artwork);
+    if (artwork.faulty) return 1;
     for (int n = 0; n < IMAGE_COUNT; ++n)
         if (!artwork.has(n)) {
             fprintf(stderr, "artwork: image %d was not drawn\n", n);

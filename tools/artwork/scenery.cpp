@@ -15,7 +15,6 @@ namespace art {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr float SUN_X = 96, SUN_Y = 92;
 
 void cloud(Canvas& c, float x, float y, float scale, uint32_t seed) {

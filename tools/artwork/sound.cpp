@@ -10,8 +10,6 @@ namespace art {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 std::vector<float> silence(float seconds) { return std::vector<float>(size_t(seconds * SAMPLE_RATE), 0.f); }
 
 // A tone whose pitch glides exponentially from f0 to f1 over `glide`

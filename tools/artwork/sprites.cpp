@@ -10,8 +10,6 @@ namespace art {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 // The net: a pole behind the band, the band a strip of mesh between a
 // white tape on top and a cord below, all centred on the physics' line.
 constexpr float POST_HALF = 3;
@@ -114,39 +112,45 @@ Canvas paintDecor(int which) {
 
 namespace {
 
-// A small steamer facing right: white decks, a red funnel, a blue hull.
+// A small steamer heading right: a pointed bow on the right, the bridge
+// forward, the funnel aft with its smoke drifting behind, a blue hull.
 Canvas ship(float scale, float haze) {
-    const int w = int(std::ceil(92 * scale)), h = int(std::ceil(38 * scale));
+    const int w = int(std::ceil(96 * scale)), h = int(std::ceil(38 * scale));
     Canvas c(w, h);
     auto P = [scale](float x, float y) { return Point{x * scale, y * scale}; };
-    const Shape hull = polygon({P(2, 24), P(88, 24), P(80, 35), P(10, 35)});
-    c.fill(grow(hull, 0.8f * scale), rgb(0x1B2A44));
-    c.fill(hull, linear(0, 24 * scale, rgb(0x2F6FD6), 0, 35 * scale, rgb(0x1B3F8C)));
-    c.fill(roundedRect(2 * scale, 24 * scale, 88 * scale, 27 * scale, 0), rgb(0xFFFFFF, 0.9f));
-    const Shape deck = roundedRect(16 * scale, 15 * scale, 74 * scale, 24.5f * scale, 1.5f * scale);
-    c.fill(grow(deck, 0.8f * scale), rgb(0x1B2A44));
-    c.fill(deck, linear(0, 15 * scale, rgb(0xFFFFFF), 0, 24 * scale, rgb(0xD5DCE6)));
-    const Shape bridge = roundedRect(26 * scale, 8 * scale, 56 * scale, 15.5f * scale, 1.5f * scale);
-    c.fill(grow(bridge, 0.8f * scale), rgb(0x1B2A44));
+    const Rgba line = rgb(0x1B2A44);
+    const float k = 0.8f * scale;
+    for (int i = 0; i < 3; ++i)  // smoke
+        c.fill(circle((18 - 7 * float(i)) * scale, (5 - 1.2f * float(i)) * scale, (2.4f + float(i)) * scale), rgb(0xE8EEF4, 0.75f - 0.18f * float(i)));
+    const Shape hull = polygon({P(3, 23), P(94, 21), P(84, 35), P(8, 35)});
+    c.fill(grow(hull, k), line);
+    c.fill(hull, linear(0, 23 * scale, rgb(0x2F6FD6), 0, 35 * scale, rgb(0x1B3F8C)));
+    c.fill(intersect(hull, polygon({P(0, 22), P(96, 20), P(96, 25.5f), P(0, 26)})), rgb(0xFFFFFF, 0.9f));
+    const Shape deck = roundedRect(12 * scale, 14 * scale, 76 * scale, 23.5f * scale, 1.5f * scale);
+    c.fill(grow(deck, k), line);
+    c.fill(deck, linear(0, 14 * scale, rgb(0xFFFFFF), 0, 23 * scale, rgb(0xD5DCE6)));
+    const Shape bridge = roundedRect(46 * scale, 7 * scale, 70 * scale, 14.5f * scale, 1.5f * scale);
+    c.fill(grow(bridge, k), line);
     c.fill(bridge, rgb(0xF4F6FA));
+    for (int i = 0; i < 3; ++i)  // the bridge's windows
+        c.fill(roundedRect((50 + 6 * float(i)) * scale, 9 * scale, (54 + 6 * float(i)) * scale, 12 * scale, 0.5f), rgb(0x6FB8F0));
     for (int i = 0; i < 7; ++i)  // portholes
-        c.fill(circle((22 + 8 * float(i)) * scale, 19.5f * scale, 1.5f * scale), rgb(0x2A5DB0));
-    for (int i = 0; i < 3; ++i)
-        c.fill(roundedRect((30 + 8 * float(i)) * scale, 10 * scale, (35 + 8 * float(i)) * scale, 13 * scale, 0.5f), rgb(0x6FB8F0));
-    const Shape funnel = polygon({P(60, 15), P(62, 3), P(70, 3), P(70, 15)});
-    c.fill(grow(funnel, 0.8f * scale), rgb(0x1B2A44));
-    c.fill(funnel, linear(60 * scale, 0, rgb(0xFF6A4A), 70 * scale, 0, rgb(0xC0281E)));
-    c.fill(roundedRect(61.5f * scale, 3 * scale, 70 * scale, 5.5f * scale, 0), rgb(0x1B2A44));
-    c.fill(capsule(8 * scale, 24 * scale, 14 * scale, 6 * scale, 1.2f * scale), rgb(0x1B2A44));  // mast
-    c.fill(polygon({P(14, 6), P(22, 8.5f), P(14, 11)}), rgb(0xFFD23F));                       // pennant
-    // A line of foam along the water.
-    c.fill(ellipse(46 * scale, 35.5f * scale, 40 * scale, 1.6f * scale), rgb(0xFFFFFF, 0.75f));
+        c.fill(circle((18 + 8 * float(i)) * scale, 18.5f * scale, 1.5f * scale), rgb(0x2A5DB0));
+    const Shape funnel = polygon({P(20, 14), P(22, 3), P(31, 3), P(31, 14)});
+    c.fill(grow(funnel, k), line);
+    c.fill(funnel, linear(20 * scale, 0, rgb(0xFF6A4A), 31 * scale, 0, rgb(0xC0281E)));
+    c.fill(roundedRect(21.5f * scale, 3 * scale, 31 * scale, 5.5f * scale, 0), line);
+    c.fill(capsule(84 * scale, 22 * scale, 84 * scale, 4 * scale, 1.2f * scale), line);  // the mast at the bow
+    c.fill(polygon({P(84, 4), P(92, 6.5f), P(84, 9)}), rgb(0xFFD23F));                  // its pennant
+    c.fill(ellipse(48 * scale, 35.5f * scale, 42 * scale, 1.6f * scale), rgb(0xFFFFFF, 0.75f));  // foam
+    c.fill(ellipse(92 * scale, 33 * scale, 5 * scale, 2.2f * scale), rgb(0xFFFFFF, 0.7f));       // the bow wave
     if (haze > 0)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 float* p = c.at(x, y);
                 const Rgba sky = rgb(0xCFE8F7);
-                for (int k = 0; k < 3; ++k) p[k] += ((&sky.r)[k] * p[3] - p[k]) * haze;
+                const float toward[3] = {sky.r, sky.g, sky.b};
+                for (int i = 0; i < 3; ++i) p[i] += (toward[i] * p[3] - p[i]) * haze;
             }
     return c;
 }
@@ -155,7 +159,7 @@ Canvas ship(float scale, float haze) {
 Canvas shadow(int w, int h, float cx, float cy, float rx, float ry, float angle, float darkness) {
     Canvas c(w, h);
     c.fill(ellipse(cx, cy, rx - 1.5f, ry - 1.5f, angle), rgb(0, darkness));
-    return bordered(c.blurred(1)).cropped(1, 1, w, h);
+    return c.blurred(1);
 }
 
 // The net's shadow on the sand, for a sun low in the front left: a point
@@ -198,7 +202,6 @@ void drawSprites(Artwork& a) {
     a.set(IMG_DECOR_RIGHT, maskedPicture(paintDecor(1)));
     a.set(IMG_HEAD_SHADOW, shadowPicture(bordered(shadow(64, 24, 34, 13, 29, 8, -0.2f, 0.42f))));
     a.set(IMG_BALL_SHADOW, shadowPicture(bordered(shadow(40, 16, 22, 8, 17, 5.5f, -0.18f, 0.4f))));
-    (void)PI;
 }
 
 }  // namespace art
