@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     drawCentred(*s, 424, 449, 9 + bank->height(424) / 2);
     s->unlock();
     writePng(out + "/scene.png", *s);
+    writeZoom(out + "/net-zoom.png", *s, 250, 220, 140, 230, 3);
 
     // The result screen over the match.
     s->lock();

@@ -53,9 +53,9 @@ void paintBallAt(Canvas& c, float cx, float cy, float radius, float angle) {
             const float lx = -0.45f, ly = -0.6f, lz = 0.66f;
             const float diffuse = std::max(0.f, nx * lx + ny * ly + nz * lz);
             const float hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const float spec = std::pow(std::max(0.f, (nx * hx + ny * hy + nz * hz) / hl), 40.f);
+            const float shine = std::pow(std::max(0.f, (nx * hx + ny * hy + nz * hz) / hl), 40.f);
             Rgba col = shade(Rgba{sum.r, sum.g, sum.b, 1}, 0.55f + 0.55f * diffuse);
-            col = tint(col, 0.75f * spec);
+            col = tint(col, 0.75f * shine);
             const float rim = smoothstep(radius - 1.8f, radius, d);
             col = mix(col, rgb(0x1A3868), 0.6f * rim);
             c.blend(x, y, col, coverage);

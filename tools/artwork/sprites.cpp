@@ -12,10 +12,10 @@ namespace {
 
 // The net: a pole behind the band, the band a strip of mesh between a
 // white tape on top and a cord below, all centred on the physics' line.
-constexpr float POST_HALF = 3;
+constexpr float POST_HALF = 2.5f;
 constexpr float POST_TOP = 230;
 constexpr float POST_FOOT = 404;
-constexpr float BAND_HALF = 9;
+constexpr float BAND_HALF = 10;
 
 }  // namespace
 
@@ -26,9 +26,9 @@ void paintNetPost(Canvas& c, float dx, float dy) {
     c.fill(roundedRect(x - POST_HALF - 1, top, x + POST_HALF + 1, foot + 1, 2), rgb(0x39424F));
     c.fill(roundedRect(x - POST_HALF, top + 1, x + POST_HALF, foot, 1.5f),
            linear(x - POST_HALF, 0, rgb(0xF4F6FA), x + POST_HALF, 0, rgb(0x8E9AAB)));
-    // Red stripes, like a beach pole.
-    for (float y = top + 14; y < foot - 6; y += 26)
-        c.fill(intersect(roundedRect(x - POST_HALF, y, x + POST_HALF, y + 10, 0),
+    // Red rings on the pole below the band, like a beach pole.
+    for (float y = NET_BAND_BOTTOM_Y - dy + 8; y < foot - 4; y += 14)
+        c.fill(intersect(roundedRect(x - POST_HALF, y, x + POST_HALF, y + 6, 0),
                          roundedRect(x - POST_HALF, top + 1, x + POST_HALF, foot, 1.5f)),
                linear(x - POST_HALF, 0, rgb(0xFF5A4A), x + POST_HALF, 0, rgb(0xB3261E)));
     c.fill(circle(x, top + 1, POST_HALF + 1.6f), rgb(0x39424F));
@@ -40,12 +40,12 @@ void paintNetBand(Canvas& c, float dx, float dy) {
     const float left = x - BAND_HALF, right = x + BAND_HALF;
     // The band: a faint shade with a diamond mesh of thin cords.
     const Shape strip = roundedRect(left, top + 4, right, bottom, 0);
-    c.fill(strip, rgb(0x1E2A3A, 0.12f));
-    const Rgba cord = rgb(0x1E2A3A, 0.8f);
+    c.fill(strip, rgb(0x1E2A3A, 0.1f));
+    const Rgba cord = rgb(0x16202C, 0.6f);
     const float height = bottom - top;
-    for (float k = -2 * BAND_HALF; k < height + 2 * BAND_HALF; k += 5) {
-        c.fill(intersect(capsule(left, top + k, right, top + k + 2 * BAND_HALF, 0.8f), strip), cord);
-        c.fill(intersect(capsule(left, top + k + 2 * BAND_HALF, right, top + k, 0.8f), strip), cord);
+    for (float k = -2 * BAND_HALF; k < height + 2 * BAND_HALF; k += 4) {
+        c.fill(intersect(capsule(left, top + k, right, top + k + 2 * BAND_HALF, 0.7f), strip), cord);
+        c.fill(intersect(capsule(left, top + k + 2 * BAND_HALF, right, top + k, 0.7f), strip), cord);
     }
     // Side cords and the bottom cord.
     c.fill(capsule(left + 0.6f, top + 3, left + 0.6f, bottom, 1.3f), rgb(0x1E2A3A));
