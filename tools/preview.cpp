@@ -243,6 +243,14 @@ int main(int argc, char** argv) {
     s->unlock();
     writePng(out + "/scene.png", *s);
     writeZoom(out + "/net-zoom.png", *s, 250, 220, 140, 230, 3);
+    writeZoom(out + "/toolbar-zoom.png", *s, 400, 0, 240, 34, 4);
+    s->lock();
+    for (int n : {397, 409, 410, 411, 412, 413}) {  // every button pressed
+        const int xs[] = {10, 621, 572, 586, 603, 547};
+        draw(*s, n, xs[n == 397 ? 0 : n - 408], 8);
+    }
+    s->unlock();
+    writeZoom(out + "/toolbar-pressed-zoom.png", *s, 400, 0, 240, 34, 4);
 
     // The result screen over the match.
     s->lock();
@@ -287,6 +295,7 @@ int main(int argc, char** argv) {
         s->unlock();
         writePng(out + "/heads" + std::to_string(page) + ".png", *s);
         writeZoom(out + "/heads" + std::to_string(page) + "-zoom.png", *s, 0, 0, 320, 240, 3);
+        writeZoom(out + "/heads" + std::to_string(page) + "-zoom2.png", *s, 0, 240, 320, 240, 3);
     }
 
     // The sheet: ball, HUD, banners, skin and font.

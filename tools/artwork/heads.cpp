@@ -175,9 +175,10 @@ struct Painter {
                 c.fill(curve(l, m, r, s(1.6f)), look.outline);
                 return;
             }
-            case EYES_SQUINT: {  // > <
-                const float d = f * s(1);
-                c.fill(polyline({{e.x - rx + d, e.y - s(3)}, {e.x + rx * 0.6f + d, e.y}, {e.x - rx + d, e.y + s(3)}}, s(1.7f)), look.outline);
+            case EYES_SQUINT: {  // > <: each eye's point toward the other
+                const float toward = u < (EYE_BACK + EYE_FRONT) / 2 ? f : -f;
+                c.fill(polyline({{e.x - toward * rx * 0.8f, e.y - s(3)}, {e.x + toward * rx * 0.7f, e.y}, {e.x - toward * rx * 0.8f, e.y + s(3)}}, s(1.7f)),
+                       look.outline);
                 return;
             }
             default: break;
