@@ -94,10 +94,10 @@ void drawHud(Artwork& a) {
 
     // Labels beside the bonus values: 22 rows at most, since a cup won at
     // once after start-up spaces them by the height of image 0.
-    const LetterStyle label = bannerStyle(0xFFFFFF, 0xBFE6FF, 0x10204A, 19);
+    const LetterStyle label = bannerStyle(0xFFFFFF, 0xBFE6FF, 0x10204A, 17.5f);
     a.set(IMG_LABEL_WIN_BONUS, maskedPicture(letter(bold, "WIN BONUS", label)));
     a.set(IMG_LABEL_TIME_BONUS, maskedPicture(letter(bold, "TIME BONUS", label)));
-    a.set(IMG_LABEL_TOTAL, maskedPicture(letter(bold, "TOTAL", bannerStyle(0xFFF27A, 0xFFB52E, 0x3A1763, 19))));
+    a.set(IMG_LABEL_TOTAL, maskedPicture(letter(bold, "TOTAL", bannerStyle(0xFFF27A, 0xFFB52E, 0x3A1763, 17.5f))));
 
     // Stage banners of the World Cup, with the opponent's level.
     const char* levels[5] = {"EasyRide", "Novice", "Expert", "Expert", "Master"};
