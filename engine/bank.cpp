@@ -1,5 +1,6 @@
 #include "engine/bank.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/platform.h"
@@ -35,7 +36,152 @@ void OResourceBank::addImage(OImage* image) {
     ++imageCount;
 }
 
+namespace {
+
+// Little-endian fields of the archive.
+bool readU16(FILE* f, uint16_t& value) {
+    uint8_t b[2];
+    if (fread(b, 1, 2, f) != 2) return false;
+    value = uint16_t(b[0] | b[1] << 8);
+    return true;
+}
+
+bool readU32(FILE* f, uint32_t& value) {
+    uint8_t b[4];
+    if (fread(b, 1, 4, f) != 4) return false;
+    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return true;
+}
+
+// Kinds 12, 14 and 15 hold one byte a pixel, all others three.
+int64_t dataLength(int kind, int width, int height) {
+    const int64_t pixels = int64_t(width) * height;
+    return kind == IMAGE_PALETTED || kind > 13 ? pixels : pixels * 3;
+}
+
+constexpr int RECORD_HEADER = 10;
+
+}  // namespace
+
 void OResourceBank::load(const char* subDirectory) {
-    // The archive reader comes with the image archive.
-    (void)subDirectory;
+    if (snprintf(dir, sizeof dir, "%s%s", dataDirectory, subDirectory) >= int(sizeof dir)) dir[0] = 0;
+    int fileCount = 0, items = 0;
+    if (!readHeader(fileCount, items)) {
+        showError("Cannot open file bmst.bin!");
+        return;
+    }
+    if (items == 0) return;
+
+    itemCount = int16_t(items);
+    buffers = new OBuffer*[items]();
+    Descriptor* descriptors = new Descriptor[items];
+    const int read = readItems(fileCount, descriptors);
+
+    int slots = 0;
+    for (int i = 0; i < read; ++i)
+        if (descriptors[i].kind <= IMAGE_SHADOW) ++slots;
+    imageCount = int16_t(slots);
+    images = new OImage*[slots]();
+
+    // Pictures take image numbers in item order. A picture that cannot be
+    // drawn safely (too large for an image, a mask that is missing, is no
+    // mask item or has the wrong size) keeps its number but makes no image.
+    int next = 0;
+    for (int i = 0; i < read; ++i) {
+        const Descriptor& d = descriptors[i];
+        if (d.kind != IMAGE_OPAQUE && d.kind != IMAGE_KEYED && d.kind != IMAGE_MASKED &&
+            d.kind != IMAGE_PALETTED && d.kind != IMAGE_SHADOW)
+            continue;
+        const int slot = next++;
+        if (d.width > INT16_MAX || d.height > INT16_MAX) continue;
+        OBuffer* pixels = buffers[i];
+        OBuffer* mask = nullptr;
+        uint32_t key = 0;
+        if (d.kind == IMAGE_OPAQUE || d.kind == IMAGE_KEYED) {
+            key = d.extra;
+        } else if (d.kind == IMAGE_SHADOW) {
+            mask = pixels;
+            pixels = nullptr;
+        } else {
+            if (d.extra >= uint32_t(read) || descriptors[d.extra].kind != IMAGE_MASK_DATA ||
+                buffers[d.extra]->size != int32_t(d.width) * d.height)
+                continue;
+            mask = buffers[d.extra];
+        }
+        images[slot] = OImage::create(d.width, d.height, key, d.kind, pixels, mask);
+    }
+    delete[] descriptors;
+}
+
+bool OResourceBank::readHeader(int& fileCount, int& items) {
+    char path[1100];
+    snprintf(path, sizeof path, "%s/bmst.bin", dir);
+    FILE* f = dir[0] ? fopen(path, "rb") : nullptr;
+    if (!f) return false;
+    uint16_t files = 0, count = 0;
+    const bool ok = readU16(f, files) && readU16(f, count);
+    fclose(f);
+    fileCount = int16_t(files);
+    items = int16_t(count);
+    return ok && fileCount >= 0 && items >= 0;
+}
+
+int OResourceBank::readItems(int fileCount, Descriptor* descriptors) {
+    int item = 0;
+    for (int file = 0; file < fileCount; ++file) {
+        char path[1100];
+        snprintf(path, sizeof path, "%s/bmdt%d.bin", dir, file);
+        FILE* f = fopen(path, "rb");
+        if (!f) {
+            char message[1200];
+            snprintf(message, sizeof message, "Cannot open file %s", path);
+            showError(message);
+            return item;
+        }
+        fseek(f, 0, SEEK_END);
+        const int64_t size = ftell(f);
+        fseek(f, 0, SEEK_SET);
+        int64_t offset = 0;
+        // The first record that does not fit ends the reading: the numbers
+        // of every item after it could not be trusted.
+        bool intact = true;
+        while (offset < size) {
+            if (item >= itemCount || size - offset < RECORD_HEADER) {
+                intact = false;
+                break;
+            }
+            uint16_t kindWord = 0, width = 0, height = 0;
+            uint32_t extra = 0;
+            if (!readU16(f, kindWord) || !readU16(f, width) || !readU16(f, height) || !readU32(f, extra)) {
+                intact = false;
+                break;
+            }
+            offset += RECORD_HEADER;
+            const int kind = kindWord & 0xF;
+            const int64_t length = dataLength(kind, width, height);
+            if (length > size - offset || length > INT32_MAX) {
+                intact = false;
+                break;
+            }
+            OBuffer* buffer = OBuffer::create(int(length));
+            if (length > 0 && fread(buffer->data, 1, size_t(length), f) != size_t(length)) {
+                delete buffer;
+                intact = false;
+                break;
+            }
+            buffer->refCount = 1;
+            buffers[item] = buffer;
+            descriptors[item] = Descriptor{uint8_t(kind), width, height, extra};
+            ++item;
+            offset += length;
+            // Records keep an even length; the last one may lack its pad byte.
+            if (length % 2 && offset < size) {
+                fgetc(f);
+                ++offset;
+            }
+        }
+        fclose(f);
+        if (!intact) return item;
+    }
+    return item;
 }

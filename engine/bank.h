@@ -23,7 +23,24 @@ public:
     OResourceBank(const OResourceBank&) = delete;
     OResourceBank& operator=(const OResourceBank&) = delete;
 
+    // What the reader keeps of a record while it reads the data files.
+    struct Descriptor {
+        uint8_t kind = 0;
+        uint16_t width = 0;
+        uint16_t height = 0;
+        uint32_t extra = 0;  // colour key, or the item number of a mask
+    };
+
+    // Fills the bank from dir + "/bmst.bin" and the data files it counts.
+    // A record that does not fit its file, comes beyond the header's count
+    // or names a bad mask is refused; everything read before it is kept.
     void load(const char* subDirectory);
+    // Reads the header: the number of data files and of items. False (and
+    // the message) when it cannot be opened or read or holds a negative count.
+    bool readHeader(int& fileCount, int& items);
+    // Reads the records of every data file in turn into buffers and
+    // descriptors; returns how many items were read.
+    int readItems(int fileCount, Descriptor* descriptors);
 
     // Image n, or none when the bank has no such image.
     const OImage* image(int n) const { return n >= 0 && n < imageCount ? images[n] : nullptr; }

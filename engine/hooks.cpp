@@ -4,6 +4,13 @@ char dataDirectory[1024] = "";
 char userDirectory[1024] = "";
 
 void onNew(const void*) {}
-void showError(const char*) {}
+namespace {
+void (*errorListener)(const char*) = nullptr;
+}
+
+void showError(const char* text) {
+    if (errorListener) errorListener(text);
+}
+void setErrorListener(void (*listener)(const char*)) { errorListener = listener; }
 int hasPointingDevice() { return 1; }
 int hasMusicPlayer() { return 1; }

@@ -76,6 +76,8 @@ int openUrl(const char* address);
 void onNew(const void* object);
 // Reporter for non-fatal failures; shows nothing on this platform.
 void showError(const char* text);
+// Hands every later showError text to the listener too (none: stop); for tests.
+void setErrorListener(void (*listener)(const char* text));
 // A pointing device is present (1).
 int hasPointingDevice();
 // A music player exists (1).
