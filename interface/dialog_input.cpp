@@ -91,7 +91,8 @@ void IInterface::focusControl(const IControl* control) {
 
 void IInterface::pressFocused() {
     IControl* control = focused();
-    if (!control) return;
+    // The index may rest on a frame when nothing can take the focus.
+    if (!control || !takesInput(control)) return;
     ORect area;
     bool any = false;
     // Radio groups are exclusive: the member checked so far lets go first
@@ -113,7 +114,7 @@ void IInterface::pressFocused() {
 
 void IInterface::activateFocused() {
     IControl* control = focused();
-    if (!control) return;
+    if (!control || !takesInput(control)) return;
     activated = control;
     control->setState(CONTROL_FOCUSED);
     redraw(control);
@@ -157,7 +158,7 @@ int IInterface::onKeyDown(uint32_t keysym) {
     case KEY_DOWN: moveFocus(1, 0); break;
     case KEY_SPACE:
         pressFocused();
-        spaceHeld = focused() ? 1 : 0;
+        spaceHeld = control && control->state == CONTROL_PRESSED ? 1 : 0;
         break;
     default: break;
     }

@@ -118,13 +118,15 @@ public:
         return 1;
     }
 
-    // Sets the control up, optionally in another state, and appends it.
+    // Sets the control up, optionally in another state, and appends it; a
+    // control the full list refuses is deleted (none is returned).
     template <typename T>
     T* add(T* control, const ORect& r, const char* text = nullptr, uint8_t controlState = CONTROL_NORMAL) {
         control->setup(r, text);
         if (controlState != CONTROL_NORMAL) control->setState(controlState);
-        appendControl(control);
-        return control;
+        if (appendControl(control)) return control;
+        delete control;
+        return nullptr;
     }
     const ITheme* theme() const { return manager()->resources->theme; }
     IButton* button(const ORect& r, const char* text = "Ok") { return add(IButton::create(theme(), 8), r, text); }
@@ -144,9 +146,9 @@ public:
     int onKeyDown(uint32_t) override { return ++keys, consumeKeys; }
 };
 
-// Ticks the dialog through its ten frames of opening or closing.
-inline void tickThrough(OEngine& screen, int frames = 10) {
-    for (int i = 0; i < frames; ++i) screen.onTick();
+// Ticks the window manager through a dialog's ten frames of opening or closing.
+inline void tickThrough(IWndManager& manager, int frames = 10) {
+    for (int i = 0; i < frames; ++i) manager.onTick(30);
 }
 
 }  // namespace test
