@@ -65,10 +65,12 @@ private:
 };
 
 // A headless window manager whose bank is the synthetic skin and font.
-// Every command it runs is recorded before the window manager runs it.
+// Every command it runs is recorded (and noted in the log, when given)
+// before the window manager runs it.
 class TestWndManager : public IWndManager {
 public:
     std::vector<int> commands;
+    std::vector<std::string>* log = nullptr;
 
     explicit TestWndManager(int lastImage = FONT_LAST_IMAGE) : lastImage_(lastImage) { openHeadless(640, 480); }
 
@@ -83,6 +85,7 @@ public:
     }
     int doCommand(int command) override {
         commands.push_back(command);
+        if (log) log->push_back("command " + std::to_string(command));
         return IWndManager::doCommand(command);
     }
     const ITheme& theme() const { return *resources->theme; }
@@ -97,6 +100,7 @@ public:
     ORect layout;
     std::function<void(TestDialog&)> build;
     bool* deleted = nullptr;
+    int activations = 0;
 
     static TestDialog* create(IWndManager* manager, const ORect& r, std::function<void(TestDialog&)> build,
                               int16_t command = 0, int capacity = 20) {
@@ -110,6 +114,7 @@ public:
         if (deleted) *deleted = true;
     }
 
+    int onActivate() override { return ++activations, 1; }
     int onOpen() override {
         rect = layout;
         IInterface::onOpen();
