@@ -16,10 +16,12 @@ void IFrame::draw(OSurface* surface) {
     if (state == CONTROL_HIDDEN) return;
     const uint32_t* palette = theme->statePalette[CONTROL_NORMAL];
     const OResourceBank* bank = theme->bank;
-    const int w0 = bank ? bank->width(SKIN_FRAME_TOP_LEFT) : 0, h0 = bank ? bank->height(SKIN_FRAME_TOP_LEFT) : 0;
-    const int h1 = bank ? bank->height(SKIN_FRAME_TOP_RIGHT) : 0, w1 = bank ? bank->width(SKIN_FRAME_TOP_RIGHT) : 0;
-    const int w2 = bank ? bank->width(SKIN_FRAME_BOTTOM_LEFT) : 0, h2 = bank ? bank->height(SKIN_FRAME_BOTTOM_LEFT) : 0;
-    const int w3 = bank ? bank->width(SKIN_FRAME_BOTTOM_RIGHT) : 0, h3 = bank ? bank->height(SKIN_FRAME_BOTTOM_RIGHT) : 0;
+    auto widthOf = [bank](int n) { return bank ? bank->width(n) : 0; };
+    auto heightOf = [bank](int n) { return bank ? bank->height(n) : 0; };
+    const int w0 = widthOf(SKIN_FRAME_TOP_LEFT), h0 = heightOf(SKIN_FRAME_TOP_LEFT);
+    const int w1 = widthOf(SKIN_FRAME_TOP_RIGHT), h1 = heightOf(SKIN_FRAME_TOP_RIGHT);
+    const int w2 = widthOf(SKIN_FRAME_BOTTOM_LEFT), h2 = heightOf(SKIN_FRAME_BOTTOM_LEFT);
+    const int w3 = widthOf(SKIN_FRAME_BOTTOM_RIGHT), h3 = heightOf(SKIN_FRAME_BOTTOM_RIGHT);
     const int x1 = rect.left, y1 = rect.top, x2 = rect.right, y2 = rect.bottom;
 
     drawPalettedImage(surface, skin(SKIN_FRAME_TOP_LEFT), x1, y1, palette);

@@ -75,7 +75,8 @@ void IMenu::arrangeItems() {
     int widest = 0;
     for (int j = 1; j < controls->count; ++j) {
         const IControl* entry = controls->items[j];
-        if (theme && entry->text && entry->text[0] != '-') widest = std::max<int>(widest, theme->textWidth(entry->text));
+        if (theme && entry->text && entry->text[0] != '-')
+            widest = std::max<int>(widest, theme->textWidth(entry->text));
     }
     const int entries = std::max(controls->count - 1, 0);
     const int w = widest + 20, h = ROW_HEIGHT * entries + 12;

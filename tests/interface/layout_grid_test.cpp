@@ -76,7 +76,8 @@ TEST(LayoutGrid, ModesOutsideTheTableAndZeroCountsChangeNothing) {
     for (auto [rows, columns, mode] : {std::tuple{1, 1, 3}, {0, 1, 0}, {1, 0, 1}, {1, 0, 0}}) {
         Controls controls({{20, 10}});
         IInterface::layoutGrid(&controls.list, ORect(0, 0, 99, 99), uint8_t(rows), uint8_t(columns), uint8_t(mode), 5);
-        EXPECT_EQ(controls.list.items[0]->rect, ORect(100, 100, 119, 109)) << rows << "x" << columns << " mode " << mode;
+        EXPECT_EQ(controls.list.items[0]->rect, ORect(100, 100, 119, 109))
+            << rows << "x" << columns << " mode " << mode;
     }
 }
 

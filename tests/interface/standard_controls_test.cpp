@@ -87,7 +87,9 @@ struct Canvas : ::testing::Test {
     }
 };
 
-std::string name(const char* control, uint8_t state) { return std::string(control) + " state " + std::to_string(state); }
+std::string name(const char* control, uint8_t state) {
+    return std::string(control) + " state " + std::to_string(state);
+}
 
 TEST_F(Canvas, TitleBarIsDrawnWholeInEveryState) {
     const ORect r(20, 20, 119, 79);
