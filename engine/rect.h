@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/align.h"
+
 // Inclusive rectangle: a rectangle from column 10 to column 19 covers ten columns.
 struct ORect {
     int16_t left = 0;
@@ -19,6 +21,13 @@ struct ORect {
     bool overlaps(const ORect& o) const {
         return o.top <= bottom && o.right >= left && o.bottom >= top && o.left <= right;
     }
+    // True when the pixel (x, y) lies inside, edges included.
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    // Moves the rectangle, keeping its size, against the reference by a
+    // placement mode ALIGN_* and a margin (m >= 0: m pixels inside the
+    // reference's edge; m < 0: |m| pixels outside it). Modes 16 and above
+    // change nothing.
+    void align(const ORect& reference, uint8_t mode, int16_t margin);
     bool operator==(const ORect&) const = default;
 };
 

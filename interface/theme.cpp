@@ -9,7 +9,7 @@
 
 #include "engine/colour.h"
 #include "engine/text.h"
-#include "interface/align.h"
+#include "engine/align.h"
 #include "interface/control_state.h"
 #include "interface/drawing.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/colour.h"
-#include "interface/align.h"
+#include "engine/align.h"
 #include "interface/control_state.h"
 #include "interface/theme.h"
 #include "support/font_bank.h"
