@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/align.h"
 #include "engine/bank.h"
 #include "engine/platform.h"
 #include "engine/seal/sound.h"
@@ -51,8 +52,6 @@ enum : int16_t {
 // Strings have room for ten glyphs, from the glyph table.
 enum { STRING_MODE = 0, STRING_CAPACITY = 10 };
 
-enum : uint8_t { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
-
 // Puts a string at a window position with a text, hidden or not as it was,
 // and appends its glyphs.
 void placeString(OEngine* screen, GString* string, int16_t px, int16_t py, const char* text, GFont* font) {
@@ -80,7 +79,7 @@ GGame* GGame::create(OWindow* manager, OResourceBank* bank, OClipList* clips, OR
 }
 
 GGame::GGame() {
-    fontRight.alignment = ALIGN_RIGHT;
+    fontRight.alignment = ALIGN_TOP_RIGHT;
     fontCentre.alignment = ALIGN_CENTRE;
 }
 
