@@ -47,7 +47,9 @@ int widthOf(const ORect& r) { return r.right - r.left + 1; }
 uint8_t storedVolume(const GSettings& s) { return s.volume <= VOLUME_HIGH ? s.volume : uint8_t(VOLUME_MEDIUM); }
 // (The Keys and Stylus radios exist only with a pointing device, whose
 // default method is the stylus.)
-uint8_t storedInput(const GSettings& s) { return s.inputMethod <= INPUT_STYLUS ? s.inputMethod : uint8_t(INPUT_STYLUS); }
+uint8_t storedInput(const GSettings& s) {
+    return s.inputMethod <= INPUT_STYLUS ? s.inputMethod : uint8_t(INPUT_STYLUS);
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ int GOptionsWnd::onOpen() {
         music->setChecked(settings.music == 1);
     }
     const int soundTop = sound->rect.top;
-    r = ORect(rect.left + 10, soundTop + 18, rect.left + 10 + itemWidth(TEXT_EFFECTS) + 2 * (cw + 1) - 1, soundTop + 35);
+    const int effectsWidth = itemWidth(TEXT_EFFECTS) + 2 * (cw + 1);
+    r = ORect(rect.left + 10, soundTop + 18, rect.left + 10 + effectsWidth - 1, soundTop + 35);
     effects->setup(r, textOf(resources, TEXT_EFFECTS));
     effects->setChecked(settings.effects == 1);
 

@@ -59,7 +59,8 @@ TEST_F(Options, LaysOutEveryControlFromTheTextWidths) {
     EXPECT_EQ(d->input[1]->rect,
               ORect((321 + 401 - stylus + 1) / 2, 254, (321 + 401 - stylus + 1) / 2 + stylus - 1, 271));
     const int autosave = tw("Autosave") + 9;
-    EXPECT_EQ(d->autosave->rect, ORect((240 + 399 - autosave + 1) / 2, 290, (240 + 399 - autosave + 1) / 2 + autosave - 1, 307));
+    const int autosaveLeft = (240 + 399 - autosave + 1) / 2;
+    EXPECT_EQ(d->autosave->rect, ORect(autosaveLeft, 290, autosaveLeft + autosave - 1, 307));
 
     const int btnW = std::max(tw("Ok"), tw("Cancel")) + 20;
     EXPECT_EQ(d->cancel->rect, ORect(409 - btnW - 10, 317, 408 - 10, 348));
