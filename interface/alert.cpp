@@ -116,8 +116,9 @@ int IAlert::onOpen() {
     switch (kind) {
     case ALERT_OK_CANCEL: {
         const int left = (rect.left + rect.right - 10) / 2, right = (rect.left + rect.right + 10) / 2;
-        okButton->setup(ORect(left - b + 1, rect.bottom - 42, left, rect.bottom - 11), item(TXT_OK));
-        cancelButton->setup(ORect(right, rect.bottom - 42, right + b - 1, rect.bottom - 11), item(TXT_CANCEL));
+        okButton->setup(ORect(left - b + 1, rect.bottom - 42, left, rect.bottom - 11), ICutText(item(TXT_OK)).c_str());
+        cancelButton->setup(ORect(right, rect.bottom - 42, right + b - 1, rect.bottom - 11),
+                            ICutText(item(TXT_CANCEL)).c_str());
         appendControl(okButton);
         appendControl(cancelButton);
         focusControl(defaultOk ? okButton : cancelButton);
@@ -126,7 +127,7 @@ int IAlert::onOpen() {
     case ALERT_CANCEL: {
         ORect r = single;
         r.align(rect, ALIGN_BOTTOM_CENTRE, 10);
-        cancelButton->setup(r, item(TXT_CANCEL));
+        cancelButton->setup(r, ICutText(item(TXT_CANCEL)).c_str());
         appendControl(cancelButton);
         focusControl(cancelButton);
         delete okButton;
@@ -138,7 +139,7 @@ int IAlert::onOpen() {
         // never be answered, and would hold the game for ever.
         ORect r = single;
         r.align(rect, ALIGN_BOTTOM_CENTRE, 10);
-        okButton->setup(r, item(TXT_OK));
+        okButton->setup(r, ICutText(item(TXT_OK)).c_str());
         appendControl(okButton);
         focusControl(okButton);
         delete cancelButton;

@@ -146,7 +146,10 @@ void measureLine(const Metrics& m, const uint8_t* t, int32_t length, int32_t fro
             line.next = after;
             line.endsWithNewline = 1;
             return;
-        case TOKEN_PAGE_BREAK: line.next = after; line.endsPage = 1; return;
+        case TOKEN_PAGE_BREAK:
+            line.next = after;
+            line.endsPage = 1;
+            return;
         case TOKEN_BLANK:
             line.width += 3 * m.u;
             line.blanks += 1;
@@ -208,7 +211,7 @@ void measureLine(const Metrics& m, const uint8_t* t, int32_t length, int32_t fro
     }
 }
 
-// Draws image n of the bank by its kind; other kinds draw nothing.
+// Draws a bank picture by its kind; other kinds (paletted skins) draw nothing.
 void drawPicture(OSurface* surface, const OImage* image, int x, int y) {
     switch (image->kind) {
     case IMAGE_OPAQUE: surface->drawOpaque(image, x, y); break;
