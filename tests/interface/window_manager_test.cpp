@@ -194,8 +194,17 @@ TEST_F(Manager, ExitWithAutosaveOnQuitsAtOnce) {
     EXPECT_EQ(manager.commands, (std::vector<int>{CMD_EXIT, CMD_QUIT}));
 }
 
+// A window manager that cannot make alerts.
+class SilentManager : public TestWndManager {
+public:
+    IInterface* makeAlert(const char*, const char*, uint8_t, int) override { return nullptr; }
+};
+
 // Without an alert dialog a question is never answered Ok.
-TEST_F(Manager, AQuestionThatCannotBeAskedCountsAsCancelled) {
+TEST(ManagerAlerts, AQuestionThatCannotBeAskedCountsAsCancelled) {
+    Log log;
+    SilentManager manager;
+    manager.log = &log;
     manager.resources->settings->autosave = 0;
     manager.running = 1;
     for (int c : {CMD_EXIT, CMD_CONFIRM_NEW_GAME, CMD_ASK_NEW_GAME, CMD_ASK_CLEAR}) {
