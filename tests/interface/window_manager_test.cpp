@@ -194,16 +194,10 @@ TEST_F(Manager, ExitWithAutosaveOnQuitsAtOnce) {
     EXPECT_EQ(manager.commands, (std::vector<int>{CMD_EXIT, CMD_QUIT}));
 }
 
-// A window manager that cannot make alerts.
-class SilentManager : public TestWndManager {
-public:
-    IInterface* makeAlert(const char*, const char*, uint8_t, int) override { return nullptr; }
-};
-
 // Without an alert dialog a question is never answered Ok.
 TEST(ManagerAlerts, AQuestionThatCannotBeAskedCountsAsCancelled) {
     Log log;
-    SilentManager manager;
+    test::SilentManager manager;
     manager.log = &log;
     manager.resources->settings->autosave = 0;
     manager.running = 1;
