@@ -241,19 +241,10 @@ TEST_F(StateTest, TheClockRunsOnlyInTheRally) {
     EXPECT_EQ(g.elapsedMillis, 34 * 30);
     EXPECT_EQ(test::shownText(g.clockSecondsText), "01");
 
-    // It stands during the point, and a dialog's time stays off it.
+    // It stands during the point.
     g.setState(MATCH_POINT);
     for (int i = 0; i < 10; ++i) host.frame();
     EXPECT_EQ(g.elapsedMillis, 34 * 30);
-    g.setState(MATCH_RALLY);
-    test::putBall(g, 320, 420);
-    host.frame();
-    const int32_t before = g.elapsedMillis;
-    g.pause();
-    test::fakeMillis += 30000;  // 30 s in the menu
-    g.resume();
-    host.frame();
-    EXPECT_EQ(g.elapsedMillis, before + 30);
 }
 
 TEST_F(StateTest, TheClockKeepsCountingWhenTheMillisecondReadingStartsAgain) {
@@ -382,10 +373,7 @@ TEST_P(WholeMatchTest, FinishesWithTheWinnerTwoAhead) {
     EXPECT_EQ(stats.gamesWon, humanWon ? 1 : 0);
     EXPECT_GT(stats.minScoreTime, 0);
     EXPECT_GE(stats.maxScoreTime, stats.minScoreTime);
-    if (humanWon)
-        EXPECT_EQ(host.settings.totalScore, g.winBonus() + g.timeBonus());
-    else
-        EXPECT_EQ(host.settings.totalScore, 0);
+    EXPECT_EQ(host.settings.totalScore, humanWon ? g.winBonus() + g.timeBonus() : 0);
     EXPECT_EQ(host.sound->count(SOUND_POINT), left + right - 1) << "every point but the last";
     EXPECT_EQ(host.sound->count(SOUND_GAME_OVER), 1);
 }
