@@ -174,7 +174,6 @@ public:
     uint32_t (*clockSource)() = currentMillis;
     uint32_t clockCarry = 0;        // added to readings taken after the clock wrapped
     uint32_t lastClockReading = 0;  // the latest raw reading
-    int32_t netTopContacts = 0;     // sub-steps the ball has lain on the net band's top
 
     // One frame of the match: computer players, clock, countdowns, four
     // physics sub-steps, sprites, the dirty-rectangle redraw and present; 1.
@@ -207,6 +206,8 @@ public:
     void showClock();
 
     // Court physics and rules (physics.cpp).
+
+    int32_t netTopContacts = 0;  // the ball's contacts in a row with the top of the net band
 
     // One physics sub-step at a level 0-4: heads and ball under gravity, the
     // ball's rebounds off a head and the court segments, the rules they set off.
