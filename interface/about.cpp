@@ -17,6 +17,7 @@
 #include "engine/window.h"
 #include "interface/cut_text.h"
 #include "interface/language.h"
+#include "interface/unlisted.h"
 #include "interface/window_manager.h"
 #include "match/resources.h"
 
@@ -24,14 +25,6 @@ namespace {
 
 // Text items read only here.
 enum : int { TEXT_ABOUT_UPPER = 77, TEXT_ABOUT_LOWER = 78 };
-
-template <typename T>
-void deleteUnlisted(const IControlList* list, T*& control) {
-    bool listed = false;
-    for (int i = 0; list && i < list->count; ++i) listed = listed || list->items[i] == control;
-    if (!listed) delete control;
-    control = nullptr;
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "interface/alert_kind.h"
 #include "interface/cut_text.h"
 #include "interface/language.h"
+#include "interface/unlisted.h"
 #include "interface/window_manager.h"
 #include "match/resources.h"
 
@@ -27,15 +28,6 @@ char* copyCut(const char* text) {
     char* copy = new (std::nothrow) char[cut.length() + 1];
     if (copy) textCopy(copy, cut.c_str());
     return copy;
-}
-
-// Deletes a control that never joined the list (the list deletes the others).
-template <typename T>
-void deleteUnlisted(const IControlList* list, T*& control) {
-    bool listed = false;
-    for (int i = 0; list && i < list->count; ++i) listed = listed || list->items[i] == control;
-    if (!listed) delete control;
-    control = nullptr;
 }
 
 }  // namespace

@@ -16,8 +16,12 @@ void IImageControl::draw(OSurface* surface) {
     if (!surface || !theme) return;
     surface->fillRect(background(), rect);
     if (state == CONTROL_HIDDEN || image < 0) return;
-    const OImage* picture = skin(image);
-    if (!picture) return;
+    drawPicture(surface, image);
+}
+
+void IImageControl::drawPicture(OSurface* surface, int n) const {
+    const OImage* picture = skin(n);
+    if (!surface || !picture) return;
     const int x = rect.left + (rect.right - rect.left - picture->width + 1) / 2;
     const int y = rect.top + (rect.bottom - rect.top - picture->height + 1) / 2;
     switch (picture->kind) {

@@ -108,4 +108,9 @@ public:
 
     static IImageControl* create(const ITheme* theme);
     void draw(OSurface* surface) override;
+
+protected:
+    // Bank image n centred in the rectangle and drawn by its kind (a faded
+    // one at `alpha`); a missing image or another kind draws nothing.
+    void drawPicture(OSurface* surface, int n) const;
 };
