@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "app/menu_window.h"
+#include "app/options_window.h"
+#include "app/pick_game_window.h"
+#include "app/statistics_window.h"
 #include "engine/commands.h"
 #include "engine/maker.h"
 #include "engine/seal/music.h"
@@ -130,15 +133,21 @@ int GWindow::doCommand(int command) {
     case CMD_CONTINUE:
         if (!game || !game->loadMatch(USER_FILE_CONTINUE)) doCommand(CMD_NEW_GAME);
         break;
+    case CMD_OPTIONS: pushDialog(GOptionsWnd::create(this, CMD_APPLY_OPTIONS)); break;
+    case CMD_PICK_GAME: pushDialog(GPickGameWnd::create(this, CMD_NONE)); break;
+    case CMD_STATISTICS:
+        // All five rows, for the settings' current level.
+        if (settings) {
+            const int level = settings->level > LEVEL_WORLD_CUP ? int(LEVEL_WORLD_CUP) : int(settings->level);
+            pushDialog(GStatisticsWnd::create(this, CMD_NONE, &settings->levelStats[level], 1));
+        }
+        break;
     case CMD_TOP10_ENTER:
-    case CMD_OPTIONS:
     case CMD_TOP10:
     case CMD_PUBLISH:
-    case CMD_PICK_GAME:
     case CMD_ABOUT:
     case CMD_HELP:
     case CMD_LANGUAGE:
-    case CMD_STATISTICS:
         // Their dialogs come later; until then nothing happens.
         handled = 0;
         break;

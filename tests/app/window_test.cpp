@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/menu_window.h"
+#include "app/options_window.h"
+#include "app/pick_game_window.h"
+#include "app/statistics_window.h"
 #include "engine/commands.h"
 #include "interface/language.h"
 #include "match/resources.h"
@@ -200,6 +203,7 @@ TEST_F(ShellWindow, WhileADialogIsOpenPressesGoToIt) {
 }
 
 TEST_F(ShellWindow, CommandTable) {
+    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS };
     struct Case {
         const char* name;
         int command;
@@ -207,28 +211,28 @@ TEST_F(ShellWindow, CommandTable) {
         int loadAnswer;
         Log expected;
         int answer;
-        bool menu;  // the main menu is on top afterwards
+        Top top;  // the dialog on top afterwards
     } cases[] = {
-        {"new game", CMD_NEW_GAME, 0, 0, {"newGame"}, 1, false},
-        {"new game, high byte set", CMD_NEW_GAME + 256, 0, 0, {"newGame"}, 1, false},
-        {"best-results check", CMD_TOP10_CHECK, 0, 0, {"newGame"}, 1, false},
-        {"start, autosave off", CMD_START, 0, 1, {"command 1", "newGame"}, 1, false},
-        {"start, autosave on", CMD_START, 1, 1, {"loadMatch 0"}, 1, false},
-        {"start, autosave on, no saved match", CMD_START, 1, 0, {"loadMatch 0", "newGame"}, 1, false},
-        {"menu", CMD_MENU, 0, 0, {"pause"}, 1, true},
-        {"continue", CMD_CONTINUE, 0, 1, {"loadMatch 10000"}, 1, false},
-        {"continue, no saved match", CMD_CONTINUE, 0, 0, {"loadMatch 10000", "command 1", "newGame"}, 1, false},
-        {"demo (the window manager's)", CMD_DEMO, 0, 0, {"saveMatch 10000", "startDemo"}, 1, false},
-        {"options, not yet", CMD_OPTIONS, 0, 0, {}, 0, false},
-        {"best results, not yet", CMD_TOP10, 0, 0, {}, 0, false},
-        {"name entered, not yet", CMD_TOP10_ENTER, 0, 0, {}, 0, false},
-        {"publish, not yet", CMD_PUBLISH, 0, 0, {}, 0, false},
-        {"pick game, not yet", CMD_PICK_GAME, 0, 0, {}, 0, false},
-        {"about, not yet", CMD_ABOUT, 0, 0, {}, 0, false},
-        {"help, not yet", CMD_HELP, 0, 0, {}, 0, false},
-        {"language, not yet", CMD_LANGUAGE, 0, 0, {}, 0, false},
-        {"statistics, not yet", CMD_STATISTICS, 0, 0, {}, 0, false},
-        {"unknown", 200, 0, 0, {}, 0, false},
+        {"new game", CMD_NEW_GAME, 0, 0, {"newGame"}, 1, NO_DIALOG},
+        {"new game, high byte set", CMD_NEW_GAME + 256, 0, 0, {"newGame"}, 1, NO_DIALOG},
+        {"best-results check", CMD_TOP10_CHECK, 0, 0, {"newGame"}, 1, NO_DIALOG},
+        {"start, autosave off", CMD_START, 0, 1, {"command 1", "newGame"}, 1, NO_DIALOG},
+        {"start, autosave on", CMD_START, 1, 1, {"loadMatch 0"}, 1, NO_DIALOG},
+        {"start, autosave on, no saved match", CMD_START, 1, 0, {"loadMatch 0", "newGame"}, 1, NO_DIALOG},
+        {"menu", CMD_MENU, 0, 0, {"pause"}, 1, MENU},
+        {"options", CMD_OPTIONS, 0, 0, {}, 1, OPTIONS},
+        {"pick game", CMD_PICK_GAME, 0, 0, {}, 1, PICK_GAME},
+        {"statistics", CMD_STATISTICS, 0, 0, {}, 1, STATISTICS},
+        {"continue", CMD_CONTINUE, 0, 1, {"loadMatch 10000"}, 1, NO_DIALOG},
+        {"continue, no saved match", CMD_CONTINUE, 0, 0, {"loadMatch 10000", "command 1", "newGame"}, 1, NO_DIALOG},
+        {"demo (the window manager's)", CMD_DEMO, 0, 0, {"saveMatch 10000", "startDemo"}, 1, NO_DIALOG},
+        {"best results, not yet", CMD_TOP10, 0, 0, {}, 0, NO_DIALOG},
+        {"name entered, not yet", CMD_TOP10_ENTER, 0, 0, {}, 0, NO_DIALOG},
+        {"publish, not yet", CMD_PUBLISH, 0, 0, {}, 0, NO_DIALOG},
+        {"about, not yet", CMD_ABOUT, 0, 0, {}, 0, NO_DIALOG},
+        {"help, not yet", CMD_HELP, 0, 0, {}, 0, NO_DIALOG},
+        {"language, not yet", CMD_LANGUAGE, 0, 0, {}, 0, NO_DIALOG},
+        {"unknown", 200, 0, 0, {}, 0, NO_DIALOG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +242,17 @@ TEST_F(ShellWindow, CommandTable) {
         const int answer = window->GWindow::doCommand(c.command);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(dynamic_cast<GMenuWnd*>(window->topDialog()) != nullptr, c.menu);
+        IInterface* top = window->topDialog();
+        const Top seen = !top                                 ? NO_DIALOG
+                         : dynamic_cast<GMenuWnd*>(top)       ? MENU
+                         : dynamic_cast<GOptionsWnd*>(top)    ? OPTIONS
+                         : dynamic_cast<GPickGameWnd*>(top)   ? PICK_GAME
+                         : dynamic_cast<GStatisticsWnd*>(top) ? STATISTICS
+                                                              : NO_DIALOG;
+        EXPECT_EQ(seen, c.top);
+        if (top) {
+            EXPECT_EQ(window->receiver, top);
+        }
         const bool starts = c.command == CMD_START || (c.command & 0xFF) == CMD_NEW_GAME ||
                             (c.command == CMD_CONTINUE && c.loadAnswer == 0);
         EXPECT_EQ(settings().matchStarted, starts ? 1 : 0);
@@ -246,8 +260,18 @@ TEST_F(ShellWindow, CommandTable) {
     }
 }
 
+TEST_F(ShellWindow, StatisticsShowTheCurrentLevelsRecord) {
+    open();
+    settings().level = LEVEL_EXPERT;
+    window->doCommand(CMD_STATISTICS);
+    auto* dialog = dynamic_cast<GStatisticsWnd*>(window->topDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->stats, &settings().levelStats[LEVEL_EXPERT]);
+    EXPECT_EQ(dialog->full, 1);
+}
+
 TEST_F(ShellWindow, EveryCommandLeavesTheReceiverFillingWithTheBlue) {
-    for (int command : {int(CMD_NONE), int(CMD_MENU), int(CMD_OPTIONS), 200, int(CMD_FOCUS_GAME)}) {
+    for (int command : {int(CMD_NONE), int(CMD_MENU), int(CMD_OPTIONS), int(CMD_HELP), 200, int(CMD_FOCUS_GAME)}) {
         SCOPED_TRACE(command);
         open();
         window->receiver->backgroundColour = 0x123456;
@@ -255,8 +279,8 @@ TEST_F(ShellWindow, EveryCommandLeavesTheReceiverFillingWithTheBlue) {
         window->doCommand(command);
         EXPECT_EQ(window->receiver->backgroundColour, BLUE);
         EXPECT_EQ(window->receiver->fillBackground, 1);
-        if (command == CMD_MENU) {
-            EXPECT_EQ(window->receiver, window->topDialog()) << "the menu, just pushed";
+        if (command == CMD_MENU || command == CMD_OPTIONS) {
+            EXPECT_EQ(window->receiver, window->topDialog()) << "the dialog just pushed";
         }
         window.reset();
     }

@@ -113,7 +113,7 @@ bool writeUserFile(const Session& s, int number, const std::vector<uint8_t>& rec
 
 std::optional<std::vector<uint8_t>> readUserFile(const Session& s, int number, int length) {
     return withUserDirectory(s, [&]() -> std::optional<std::vector<uint8_t>> {
-        std::vector<uint8_t> record(size_t(length));
+        std::vector<uint8_t> record(static_cast<size_t>(length));
         if (!loadUserFile(number, record.data(), length)) return std::nullopt;
         return record;
     });
