@@ -11,6 +11,7 @@
 #include "engine/bank.h"
 #include "engine/commands.h"
 #include "engine/platform.h"
+#include "interface/alert.h"
 #include "interface/alert_kind.h"
 #include "interface/language.h"
 #include "match/game_base.h"
@@ -163,9 +164,7 @@ int IWndManager::popDialog() {
 }
 
 IInterface* IWndManager::makeAlert(const char* title, const char* text, uint8_t kind, int command) {
-    // The alert dialog comes with the standard dialogs.
-    (void)title, (void)text, (void)kind, (void)command;
-    return nullptr;
+    return IAlert::create(title, text, kind, this, int16_t(command));
 }
 
 void IWndManager::showAlert(const char* title, const char* text, uint8_t kind, int command) {

@@ -58,7 +58,8 @@ public:
     // Deletes the top dialog, hands the input on and runs its command;
     // returns doCommand's answer, 0 for an empty stack.
     virtual int popDialog();
-    // Makes the alert for showAlert, or none while no alert can be made.
+    // Makes the alert for showAlert: an IAlert with these texts, kind and
+    // result command, attached to this manager.
     virtual IInterface* makeAlert(const char* title, const char* text, uint8_t kind, int command);
     // Pushes an alert with the texts, kind ALERT_* and result command. When
     // no alert can be made the question counts as cancelled: lastCancelled

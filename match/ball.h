@@ -6,6 +6,7 @@
 
 #include "engine/clip.h"
 
+class GGame;
 class GHead;
 
 enum : int16_t { FRAME_BALL = 236 };  // four rotation frames, 236-239
@@ -40,4 +41,10 @@ public:
     // Where the match puts the ball's shadow, in window pixels.
     int16_t shadowX() const;
     int16_t shadowY() const;
+
+    // The computer player: steers the head against the other head for one
+    // frame at a level 0 (EasyRide) to 3 (Master) by setting its speed and
+    // starting its jumps; the match's physics moves it. Draws from the
+    // game's shared random seed.
+    void computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t level);
 };

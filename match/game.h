@@ -168,13 +168,64 @@ public:
     // Never called; 1.
     int onReserved() override { return 1; }
 
-    // The course of the match, scoring and bonuses (match_state.cpp):
-    // onTick, setState with each state's entry actions, resetForServe,
-    // isMatchOver, winBonus, timeBonus.
+    // The course of the match, scoring and bonuses (match_state.cpp).
 
-    // Court physics and rules (physics.cpp): physicsStep,
-    // handleSegmentContact, registerWallTouch, registerHeadTouch,
-    // scoreGroundedBall.
+    // The millisecond clock the match reads; a test hands in its own.
+    uint32_t (*clockSource)() = currentMillis;
+    uint32_t clockCarry = 0;        // added to readings taken after the clock wrapped
+    uint32_t lastClockReading = 0;  // the latest raw reading
+
+    // One frame of the match: computer players, clock, countdowns, four
+    // physics sub-steps, sprites, the dirty-rectangle redraw and present; 1.
+    int onTick() override;
+    // Enters a MATCH_* state with its entry actions.
+    void setState(uint8_t value) override;
+    // In MATCH_SERVE, when forced or when everything lies still: heads on
+    // their serve spots, the ball held above the server.
+    void resetForServe(int forced);
+    // 1 when a side has reached the match length two points ahead (and the
+    // result screen is not up yet).
+    int isMatchOver() const;
+    // 1000 + 2000 + ... for each point of the human's lead; 0 without a lead.
+    int32_t winBonus() const;
+    // Ten points for every second left of two minutes a point; 0 after that.
+    int32_t timeBonus() const;
+    // The clock reading, carried across the wrap of currentMillis (every
+    // 2^32 microseconds) so that differences of readings stay true.
+    uint32_t clockMillis();
+    // The level of the settings, kept inside 0-4.
+    uint8_t matchLevel() const;
+    // The computer player's level: the settings' level, in the World Cup the
+    // level of the current stage.
+    int8_t computerLevel() const;
+    // The record as the match would resume now.
+    void refreshRecord();
+    // The three shadows under the heads and the ball.
+    void placeShadows();
+    // The match clock in minutes and seconds, two digits at least.
+    void showClock();
+
+    // Court physics and rules (physics.cpp).
+
+    int32_t netTopContacts = 0;  // the ball's contacts in a row with the top of the net band
+
+    // One physics sub-step at a level 0-4: heads and ball under gravity, the
+    // ball's rebounds off a head and the court segments, the rules they set off.
+    void physicsStep(int level);
+    // A segment of the type met the ball: the rule it triggers; 1 when the
+    // ball rebounds, 0 when it passes.
+    int handleSegmentContact(uint8_t type);
+    // The ball met a wall, the ceiling or the net band.
+    void registerWallTouch();
+    // A head (the ball's contactHead) touched the ball.
+    void registerHeadTouch();
+    // The ball is on the sand: the rally ends against the side it is on.
+    void scoreGroundedBall();
+    // True when the ball counts as on the head's side: it touches that head,
+    // or touches none and its centre is over that head's half.
+    bool ballOnSideOf(const GHead* head) const;
+    // The touch marks of the side whose run is counted: touchCount hyphens.
+    void drawTouchMarks();
 
     // Keys, pointer and toolbar (match_input.cpp).
 
@@ -197,7 +248,28 @@ public:
     // human's head after a drag; 1 when consumed.
     int onPointerMove(int16_t px, int16_t py) override;
 
-    // Starting, pausing, resuming and saving matches (match_lifecycle.cpp):
-    // pause, newGame, startDemo, endGame, setMode, applyOptions, resume,
-    // loadMatch, saveMatch.
+    // Starting, pausing, resuming and saving matches (match_lifecycle.cpp).
+
+    // A dialog takes the input: the menu button looks pressed, the time is noted.
+    void pause() override;
+    // A new match with the current options (a World Cup starts at stage 0).
+    void newGame() override;
+    // A new demo match; the total, the stage and the statistics stay.
+    void startDemo() override;
+    // The finished match has been acknowledged: game-over mode, or in
+    // two-player mode the next match at once.
+    void endGame() override;
+    // Stores the mode and shows the title picture or the beach.
+    void setMode(uint8_t mode) override;
+    // Takes over sound, volume, sides and effects from the settings.
+    void applyOptions() override;
+    // The input is back: the time spent in dialogs stays off the clock.
+    void resume() override;
+    // Resumes the match saved in per-user file n; 1 on success. A missing,
+    // short or impossible record changes nothing and gives 0.
+    int loadMatch(int fileNumber) override;
+    // Writes the record of the running match to per-user file n; 1 when
+    // written, 0 outside a match, after it ended, or when the write failed
+    // (the older file then stays).
+    int saveMatch(int fileNumber) override;
 };

@@ -31,7 +31,7 @@ struct SetUp : ::testing::Test, test::GameDialogs<Manager> {
 };
 
 using PickGame = SetUp<test::AskingManager>;
-using PickGameUnasked = SetUp<test::TestWndManager>;
+using PickGameUnasked = SetUp<test::SilentManager>;
 
 TEST_F(PickGame, LaysOutTheThreeFramesFromTheWidestLine) {
     GPickGameWnd* d = make();

@@ -195,7 +195,10 @@ TEST_F(Manager, ExitWithAutosaveOnQuitsAtOnce) {
 }
 
 // Without an alert dialog a question is never answered Ok.
-TEST_F(Manager, AQuestionThatCannotBeAskedCountsAsCancelled) {
+TEST(ManagerAlerts, AQuestionThatCannotBeAskedCountsAsCancelled) {
+    Log log;
+    test::SilentManager manager;
+    manager.log = &log;
     manager.resources->settings->autosave = 0;
     manager.running = 1;
     for (int c : {CMD_EXIT, CMD_CONFIRM_NEW_GAME, CMD_ASK_NEW_GAME, CMD_ASK_CLEAR}) {

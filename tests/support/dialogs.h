@@ -156,4 +156,10 @@ inline void tickThrough(IWndManager& manager, int frames = 10) {
     for (int i = 0; i < frames; ++i) manager.onTick(30);
 }
 
+// A window manager that cannot make alerts: every question counts as Cancel.
+class SilentManager : public TestWndManager {
+public:
+    IInterface* makeAlert(const char*, const char*, uint8_t, int) override { return nullptr; }
+};
+
 }  // namespace test

@@ -1,0 +1,426 @@
+// Starting, pausing, resuming and saving matches, and the saved record.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/platform.h"
+#include "engine/text.h"
+#include "match/background.h"
+#include "support/match_play.h"
+
+namespace {
+
+using test::MatchHost;
+
+// A per-user directory of the test's own.
+class LifecycleTest : public ::testing::Test {
+protected:
+    std::string saved = userDirectory;
+    std::string dir = test::temporaryDirectory();
+    MatchHost host;
+    GGame* g = nullptr;
+
+    void SetUp() override {
+        textCopy(userDirectory, dir.c_str());
+        host.settings.pointsToWin = 5;
+        g = &host.build();
+    }
+    void TearDown() override { textCopy(userDirectory, saved.c_str()); }
+
+    // A new game over the same window and lists, as at the next start.
+    GGame& restart() {
+        host.game.reset();
+        host.clips.clear();
+        g = &host.build();
+        return *g;
+    }
+    // The side scores the next point, as the rules award it.
+    void scores(GHead* head) {
+        g->serverHead = head;
+        g->receiverHead = head == g->leftHead ? g->rightHead : g->leftHead;
+        g->setState(MATCH_POINT);
+    }
+    void writeRecord(const GMatchRecord& r, int n = USER_FILE_AUTOSAVE) {
+        uint8_t bytes[GMatchRecord::RECORD_SIZE];
+        r.write(bytes);
+        ASSERT_TRUE(saveUserFile(n, bytes, GMatchRecord::RECORD_SIZE));
+    }
+    GMatchRecord readRecord(int n = USER_FILE_AUTOSAVE) {
+        uint8_t bytes[GMatchRecord::RECORD_SIZE] = {};
+        EXPECT_TRUE(loadUserFile(n, bytes, GMatchRecord::RECORD_SIZE));
+        GMatchRecord r;
+        r.read(bytes);
+        return r;
+    }
+};
+
+TEST(MatchRecordTest, FortyEightLittleEndianBytes) {
+    GMatchRecord r;
+    r.leftScore = 0x01020304;
+    r.rightScore = -2;
+    r.elapsedMillis = 123456;
+    r.clockStartMillis = 0xA0B0C0D0;
+    r.rightServes = 1;
+    r.stage = 3;
+    r.stats.maxScoreTime = 9000;
+    r.stats.gamesWon = 0;
+    r.stats.gamesPlayed = 7;
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    memset(bytes, 0xEE, sizeof bytes);
+    r.write(bytes);
+    const uint8_t head[20] = {4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 0x40, 0xE2, 0x01, 0, 0xD0, 0xC0, 0xB0, 0xA0, 1, 3, 0, 0};
+    EXPECT_EQ(memcmp(bytes, head, sizeof head), 0);
+    EXPECT_EQ(bytes[20], 0x28);  // 9000 = 0x2328
+    EXPECT_EQ(bytes[21], 0x23);
+    EXPECT_EQ(bytes[40], 7) << "games played, the sixth statistic";
+
+    GMatchRecord back;
+    back.read(bytes);
+    EXPECT_EQ(back.leftScore, r.leftScore);
+    EXPECT_EQ(back.rightScore, -2);
+    EXPECT_EQ(back.elapsedMillis, 123456);
+    EXPECT_EQ(back.clockStartMillis, 0xA0B0C0D0u);
+    EXPECT_EQ(back.rightServes, 1);
+    EXPECT_EQ(back.stage, 3);
+    EXPECT_EQ(back.stats.maxScoreTime, 9000);
+    EXPECT_EQ(back.stats.gamesPlayed, 7);
+
+    bytes[16] = 7;  // any other value counts as 1
+    back.read(bytes);
+    EXPECT_EQ(back.rightServes, 1);
+}
+
+TEST_F(LifecycleTest, AMatchSavedMidwayResumesAtItsLatestPoint) {
+    g->newGame();
+    scores(g->rightHead);
+    scores(g->leftHead);
+    scores(g->rightHead);
+    g->elapsedMillis = 95000;
+    scores(g->rightHead);  // 1:3, the right head serves next
+    g->matchStats.minScoreTime = 700;
+    // A rally of the next point under way is not what is saved.
+    g->setState(MATCH_SERVE);
+    g->setState(MATCH_RALLY);
+    g->leftHead->score = 9;
+    ASSERT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 1);
+
+    GGame& again = restart();
+    again.setMode(MODE_TITLE);
+    test::fakeMillis = 500000;
+    ASSERT_EQ(again.loadMatch(USER_FILE_AUTOSAVE), 1);
+    EXPECT_EQ(again.mode(), MODE_PLAYING);
+    EXPECT_EQ(again.state, MATCH_SERVE);
+    EXPECT_EQ(again.leftHead->score, 1);
+    EXPECT_EQ(again.rightHead->score, 3);
+    EXPECT_EQ(again.elapsedMillis, 95000);
+    EXPECT_EQ(again.clockStartMillis, 500000u - 95000u);
+    EXPECT_EQ(again.matchStats.minScoreTime, 700);
+    EXPECT_EQ(again.serverHead, again.rightHead);
+    EXPECT_EQ(again.receiverHead, again.leftHead);
+    EXPECT_EQ(again.ball->held, 1);
+    EXPECT_EQ(again.ball->worldX >> 16, 479) << "over the right head";
+    EXPECT_EQ(test::shownText(again.scoreLeftText), "1");
+    EXPECT_EQ(test::shownText(again.scoreRightText), "3");
+    EXPECT_EQ(test::shownText(again.clockMinutesText), "01");
+    EXPECT_EQ(test::shownText(again.clockSecondsText), "35");
+    EXPECT_EQ(test::shownText(again.pointsText), "5");
+    EXPECT_EQ(again.humanHead, again.rightHead) << "the options are applied";
+
+    // The clock goes on from where it stood.
+    for (int i = 0; i < 100; ++i) host.frame();
+    EXPECT_EQ(again.elapsedMillis, 95000) << "it stands during the serve";
+}
+
+TEST_F(LifecycleTest, AResumedWorldCupShowsItsStageBannerFirst) {
+    GMatchRecord r;
+    r.leftScore = 2;
+    r.rightScore = 1;
+    r.stage = 3;
+    writeRecord(r);
+    host.settings.level = LEVEL_WORLD_CUP;
+    ASSERT_EQ(g->loadMatch(USER_FILE_AUTOSAVE), 1);
+    EXPECT_EQ(g->state, MATCH_CUP_STAGE);
+    EXPECT_EQ(g->stage, 3);
+    EXPECT_EQ(g->cupBanner.visible, 1);
+    EXPECT_EQ(g->cupBanner.image(), FRAME_CUP_BANNER + 3);
+    EXPECT_EQ(g->computerLevel(), LEVEL_EXPERT);
+    EXPECT_EQ(g->serverHead, g->leftHead);
+    for (int i = 0; i < 81; ++i) host.frame();
+    EXPECT_EQ(g->state, MATCH_SERVE) << "after 80 frames the serve";
+    EXPECT_EQ(g->levelMark.image(), FRAME_CUP_STAGE_MARK + 3);
+}
+
+TEST_F(LifecycleTest, ARecordThatCannotBelongToAMatchIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        int32_t left, right, elapsed;
+        uint8_t stage;
+        int points;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a match under way", 3, 2, 60000, 0, 5, true},
+        {"a long deuce", 16, 15, 60000, 0, 15, true},
+        {"the highest scores", 98, 99, 60000, 4, 5, true},
+        {"stage 5", 3, 2, 60000, 5, 5, false},
+        {"stage 255", 3, 2, 60000, 255, 5, false},
+        {"a negative score", -1, 2, 60000, 0, 5, false},
+        {"a score past 99", 3, 100, 60000, 0, 5, false},
+        {"a match already won at this length", 7, 3, 60000, 0, 5, false},
+        {"both past the match length two apart", 15, 17, 60000, 0, 15, false},
+        {"a negative clock", 3, 2, -1, 0, 5, false},
+        {"a clock no statistic may hold", 3, 2, 2000000000, 0, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GMatchRecord r;
+        r.leftScore = c.left;
+        r.rightScore = c.right;
+        r.elapsedMillis = c.elapsed;
+        r.stage = c.stage;
+        writeRecord(r);
+        host.settings.pointsToWin = uint8_t(c.points);
+        GGame& fresh = restart();
+        fresh.setMode(MODE_TITLE);
+        const uint8_t stateBefore = fresh.state;
+        EXPECT_EQ(fresh.loadMatch(USER_FILE_AUTOSAVE), c.accepted ? 1 : 0);
+        if (c.accepted) {
+            EXPECT_EQ(fresh.leftHead->score, c.left);
+            continue;
+        }
+        EXPECT_EQ(fresh.mode(), MODE_TITLE);
+        EXPECT_EQ(fresh.state, stateBefore);
+        EXPECT_EQ(fresh.leftHead->score, 0);
+        EXPECT_EQ(fresh.rightHead->score, 0);
+        EXPECT_EQ(fresh.elapsedMillis, 0);
+        EXPECT_EQ(fresh.stage, 0);
+        EXPECT_EQ(fresh.record.leftScore, 0);
+    }
+}
+
+TEST_F(LifecycleTest, AMissingOrShortFileLoadsNothing) {
+    g->newGame();
+    scores(g->leftHead);
+    EXPECT_EQ(g->loadMatch(USER_FILE_AUTOSAVE), 0);
+    const uint8_t shortFile[20] = {};
+    ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, shortFile, sizeof shortFile));
+    EXPECT_EQ(g->loadMatch(USER_FILE_AUTOSAVE), 0);
+    EXPECT_EQ(g->leftHead->score, 1) << "the match goes on as it was";
+    EXPECT_EQ(g->mode(), MODE_PLAYING);
+}
+
+TEST_F(LifecycleTest, AFailedSaveSaysSoAndKeepsTheOlderFile) {
+    g->newGame();
+    scores(g->leftHead);
+    ASSERT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 1);
+    scores(g->leftHead);
+    // The new file cannot be written: its temporary name is taken by a folder.
+    const std::string blocked = dir + "000000.bin.tmp";
+    ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
+    EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0);
+    EXPECT_EQ(readRecord().leftScore, 1) << "the older record stands";
+    rmdir(blocked.c_str());
+
+    userDirectory[0] = 0;  // no per-user directory at all
+    EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0);
+}
+
+TEST_F(LifecycleTest, OnlyAMatchBeingPlayedIsSaved) {
+    GMatchRecord older;
+    older.leftScore = 4;
+    writeRecord(older);
+    for (uint8_t mode : {MODE_TITLE, MODE_DEMO, MODE_GAME_OVER}) {
+        g->setMode(mode);
+        EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0) << int(mode);
+    }
+    g->newGame();
+    g->setState(MATCH_POINT);
+    g->humanHead->score = 5;
+    host.frame();
+    ASSERT_EQ(g->state, MATCH_OVER);
+    ASSERT_NE(host.settings.totalScore, 0);
+    EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0) << "a finished match is not saved";
+    EXPECT_EQ(host.settings.totalScore, 0);
+    EXPECT_EQ(readRecord().leftScore, 4) << "the older file stays";
+}
+
+TEST_F(LifecycleTest, AWorldCupSavedAfterAWonStageResumesAtTheNextStage) {
+    host.settings.level = LEVEL_WORLD_CUP;
+    g->newGame();
+    // The human wins stage 0 five points to nil.
+    for (int frames = 0; frames < 5000 && g->state != MATCH_CUP_WON; ++frames) {
+        if (g->state == MATCH_RALLY) test::putBall(*g, g->computerHead->side ? 100 : 540, 19, 0, -100);
+        host.robotFrame(LEVEL_MASTER);
+    }
+    ASSERT_EQ(g->state, MATCH_CUP_WON);
+    const int32_t total = host.settings.totalScore;
+    ASSERT_GT(total, 15000);
+    // Saved while the bonuses show: stage 0's bonuses are in the total, so
+    // the record is the start of stage 1.
+    ASSERT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 1);
+    GMatchRecord r = readRecord();
+    EXPECT_EQ(r.stage, 1);
+    EXPECT_EQ(r.leftScore, 0);
+    EXPECT_EQ(r.rightScore, 0);
+    EXPECT_EQ(r.elapsedMillis, 0);
+    EXPECT_EQ(r.rightServes, 1) << "the human, on the right, won the last point";
+    // And while the next banner shows.
+    for (int frames = 0; frames < 400 && g->state != MATCH_CUP_NEXT_STAGE; ++frames) host.frame();
+    ASSERT_EQ(g->state, MATCH_CUP_NEXT_STAGE);
+    ASSERT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 1);
+    r = readRecord();
+    EXPECT_EQ(r.stage, 1);
+    EXPECT_EQ(r.leftScore + r.rightScore, 0);
+
+    GGame& again = restart();
+    ASSERT_EQ(again.loadMatch(USER_FILE_AUTOSAVE), 1);
+    EXPECT_EQ(again.stage, 1);
+    EXPECT_EQ(again.cupBanner.image(), FRAME_CUP_BANNER + 1);
+    EXPECT_EQ(host.settings.totalScore, total) << "loading leaves the total";
+    EXPECT_EQ(host.settings.levelStats[LEVEL_WORLD_CUP].gamesWon, 1);
+}
+
+TEST_F(LifecycleTest, ANewMatchStartsFromNilAndIsWhatASaveResumes) {
+    g->newGame();
+    scores(g->leftHead);
+    scores(g->leftHead);
+    g->matchStats.gamesPlayed = 3;
+    g->stage = 2;
+    g->elapsedMillis = 5000;
+    host.settings.totalScore = 2;
+
+    g->newGame();
+    EXPECT_EQ(g->mode(), MODE_PLAYING);
+    EXPECT_EQ(g->state, MATCH_SERVE);
+    EXPECT_EQ(g->serverHead, g->computerHead) << "the computer serves first";
+    EXPECT_EQ(g->leftHead->score + g->rightHead->score, 0);
+    EXPECT_EQ(host.settings.totalScore, 0);
+    EXPECT_EQ(g->elapsedMillis, 0);
+    EXPECT_EQ(g->stage, 0);
+    EXPECT_EQ(g->matchStats.gamesPlayed, 0);
+    EXPECT_EQ(test::shownText(g->clockMinutesText), "00");
+    EXPECT_EQ(test::shownText(g->scoreLeftText), "0");
+    EXPECT_EQ(g->record.leftScore, 0);
+    EXPECT_EQ(g->record.stage, 0);
+    EXPECT_EQ(g->record.stats.gamesPlayed, 0) << "the record holds the new match, not the old one's statistics";
+    EXPECT_EQ(g->cupBanner.visible, 0);
+    EXPECT_EQ(g->levelMark.image(), int(FRAME_LEVEL_MARK) + int(LEVEL_NOVICE));
+
+    host.settings.level = LEVEL_WORLD_CUP;
+    g->newGame();
+    EXPECT_EQ(g->state, MATCH_CUP_STAGE);
+    EXPECT_EQ(g->cupBanner.image(), FRAME_CUP_BANNER);
+    EXPECT_EQ(g->record.stage, 0);
+    EXPECT_EQ(g->record.leftScore + g->record.rightScore, 0);
+}
+
+TEST_F(LifecycleTest, TheDemoRecordsNothingAndLeavesTheMatchsSettings) {
+    host.settings.level = LEVEL_WORLD_CUP;
+    g->newGame();
+    g->stage = 3;
+    g->matchStats.gamesPlayed = 2;
+    host.settings.totalScore = 777;
+    g->startDemo();
+    EXPECT_EQ(g->mode(), MODE_DEMO);
+    EXPECT_EQ(g->state, MATCH_SERVE);
+    EXPECT_EQ(g->stage, 3);
+    EXPECT_EQ(g->matchStats.gamesPlayed, 2);
+    EXPECT_EQ(host.settings.totalScore, 777);
+    EXPECT_EQ(g->leftHead->score + g->rightHead->score, 0);
+    EXPECT_EQ(g->serverHead, g->computerHead);
+}
+
+TEST_F(LifecycleTest, TimeInDialogsStaysOffTheClock) {
+    g->newGame();
+    test::startRally(*g);
+    test::putBall(*g, 320, 420);
+    host.frame();
+    const int32_t before = g->elapsedMillis;
+    g->pause();
+    EXPECT_EQ(g->menuButton->visible, 1) << "the menu button looks pressed";
+    test::fakeMillis += 30000;
+    g->resume();
+    EXPECT_EQ(g->menuButton->visible, 0);
+    host.frame();
+    EXPECT_EQ(g->elapsedMillis, before + 30);
+
+    // On the result screen the clock is left alone.
+    g->setState(MATCH_OVER);
+    const uint32_t start = g->clockStartMillis;
+    g->pause();
+    test::fakeMillis += 5000;
+    g->resume();
+    EXPECT_EQ(g->clockStartMillis, start);
+}
+
+TEST_F(LifecycleTest, AcknowledgingAFinishedMatch) {
+    g->newGame();
+    g->endGame();
+    EXPECT_EQ(g->mode(), MODE_GAME_OVER) << "the application checks the best results";
+
+    host.settings.humanSide = HUMAN_TWO_PLAYER;
+    g->newGame();
+    scores(g->rightHead);
+    host.settings.totalScore = 8000;
+    g->endGame();
+    EXPECT_EQ(g->mode(), MODE_PLAYING) << "two players go straight on";
+    EXPECT_EQ(host.settings.totalScore, 0);
+    EXPECT_EQ(g->state, MATCH_SERVE);
+    EXPECT_EQ(g->rightHead->score, 0);
+    EXPECT_EQ(g->serverHead, g->leftHead);
+    EXPECT_EQ(g->levelMark.visible, 0) << "no level mark in two-player mode";
+}
+
+TEST_F(LifecycleTest, OptionsReachTheSoundModuleTheSidesAndTheShip) {
+    struct Case {
+        uint8_t sound, quickSound, volume, side, effects;
+        int enabled;
+        bool humanLeft;
+    };
+    const Case cases[] = {
+        {1, 0, VOLUME_LOW, HUMAN_LEFT, 1, 1, true},
+        {1, 1, VOLUME_HIGH, HUMAN_RIGHT, 0, 0, false},
+        {0, 0, VOLUME_MEDIUM, HUMAN_TWO_PLAYER, 1, 0, false},
+        {0, 1, VOLUME_HIGH, HUMAN_LEFT, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        host.settings.sound = c.sound;
+        host.settings.quickSound = c.quickSound;
+        host.settings.volume = c.volume;
+        host.settings.humanSide = c.side;
+        host.settings.effects = c.effects;
+        g->applyOptions();
+        EXPECT_EQ(host.sound->enabled, c.enabled);
+        EXPECT_EQ(host.sound->volume, c.volume);
+        EXPECT_EQ(g->humanHead, c.humanLeft ? g->leftHead : g->rightHead);
+        EXPECT_EQ(g->computerHead, c.humanLeft ? g->rightHead : g->leftHead);
+        EXPECT_EQ(g->ship.visible, c.effects);
+    }
+}
+
+TEST_F(LifecycleTest, TheTitleShowsOnlyItsPictureTheBeachShowsTheMatch) {
+    g->newGame();
+    g->setMode(MODE_TITLE);
+    const OClip* sprites[] = {g->leftHead, g->rightHead, g->ball, &g->leftShadow, &g->rightShadow,
+                              &g->ballShadow, &g->overlayClip, &g->courtClip, &g->decorLeft, &g->decorRight,
+                              &g->ship, &g->levelMark, &g->cupBanner, &g->totalLabel};
+    for (const OClip* clip : sprites) EXPECT_EQ(clip->visible, 0);
+    for (const GString* s : {g->scoreLeftText, g->clockMinutesText, g->pointsText, g->totalText})
+        EXPECT_EQ(s->state, GLYPH_HIDDEN);
+    EXPECT_EQ(g->background->tiles->items[0]->image(), FRAME_TITLE);
+
+    g->setMode(MODE_PLAYING);
+    for (const OClip* clip : sprites) {
+        if (clip != &g->cupBanner && clip != &g->totalLabel) {
+            EXPECT_EQ(clip->visible, 1);
+        }
+    }
+    EXPECT_EQ(g->scoreLeftText->state, GLYPH_SHOWN);
+    EXPECT_EQ(g->scoreLeftText->glyph(0)->visible, 1);
+    EXPECT_EQ(g->background->tiles->items[0]->image(), FRAME_BEACH);
+}
+
+}  // namespace
