@@ -9,6 +9,7 @@
 #include "engine/commands.h"
 #include "engine/maker.h"
 #include "engine/seal/music.h"
+#include "interface/about.h"
 #include "interface/language.h"
 #include "match/game.h"
 #include "match/resources.h"
@@ -142,10 +143,10 @@ int GWindow::doCommand(int command) {
             pushDialog(GStatisticsWnd::create(this, CMD_NONE, &settings->levelStats[level], 1));
         }
         break;
+    case CMD_ABOUT: pushDialog(IAboutWnd::create(this, CMD_MENU)); break;
     case CMD_TOP10_ENTER:
     case CMD_TOP10:
     case CMD_PUBLISH:
-    case CMD_ABOUT:
     case CMD_HELP:
     case CMD_LANGUAGE:
         // Their dialogs come later; until then nothing happens.

@@ -247,6 +247,10 @@ public:
     // Ends a finished match after the over delay, or walks and jumps the
     // human's head after a drag; 1 when consumed.
     int onPointerMove(int16_t px, int16_t py) override;
+    // The frame's pointer steering (the state machine runs it while
+    // steering is on): the human's head runs toward the pointer, the faster
+    // the farther it is, and stops within 4 px of it.
+    void pointerSteering();
 
     // Starting, pausing, resuming and saving matches (match_lifecycle.cpp).
 

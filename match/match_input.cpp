@@ -5,6 +5,8 @@
 // releases, pointer releases and motion come straight from the window
 // manager in every mode. Input only sets a head's velocity or starts its
 // jump; the physics of the next tick moves it.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -174,6 +176,16 @@ int GGame::onPointerUp(int16_t px, int16_t py) {
         pointerY = py;
     }
     return 1;
+}
+
+void GGame::pointerSteering() {
+    GHead& head = *humanHead;
+    // The head's centre, 24.8: its sprite x plus half the width of its image.
+    const int64_t centre = int64_t(head.x) + int64_t(bank->width(head.image())) * 128;
+    const int64_t d = (int64_t(pointerX) * 256 - centre) >> 8;  // whole pixels, rounded down
+    // Not limited: from 79 px on the head runs faster than with the keys.
+    const int64_t speed = std::clamp<int64_t>(d * 128, INT32_MIN, INT32_MAX);
+    head.vx = d > DRAG_WALK_PX || d < -DRAG_WALK_PX ? int32_t(speed) : 0;
 }
 
 int GGame::onPointerMove(int16_t px, int16_t py) {

@@ -15,13 +15,17 @@
 #include "app/pick_game_window.h"
 #include "app/statistics_window.h"
 #include "engine/commands.h"
+#include "interface/about.h"
+#include "interface/alert.h"
 #include "interface/language.h"
+#include "match/game.h"
+#include "match/match_record.h"
 #include "match/resources.h"
 #include "match/settings.h"
 #include "support/shell.h"
 
 using Log = std::vector<std::string>;
-using test::fakeMillis;
+using test::windowMillis;
 using test::keysym;
 using test::openedUrls;
 using test::TestDialog;
@@ -39,7 +43,7 @@ protected:
 
     // Opens the window with the clock at `now`; the log then starts empty.
     TestWindow& open(uint32_t now = 1000) {
-        fakeMillis() = now;
+        windowMillis() = now;
         openedUrls().clear();
         window = std::make_unique<TestWindow>(&log);
         log.clear();
@@ -77,7 +81,7 @@ TEST_F(ShellWindow, StartUpPutsTheGameOnItsTitleAsTheReceiver) {
     stored.matchStarted = 1;
     stored.quickSound = 1;
     writeSettings(stored);
-    fakeMillis() = 4242;
+    windowMillis() = 4242;
     window = std::make_unique<TestWindow>(&log);
     TestWindow& w = *window;
 
@@ -132,15 +136,15 @@ TEST_F(ShellWindow, TheTitleEndsByItselfOnceFiveSecondsHavePassed) {
     for (uint32_t start : {1000u, 0xFFFFF000u}) {
         SCOPED_TRACE(start);
         open(start);
-        fakeMillis() = start + 5000;
+        windowMillis() = start + 5000;
         window->onTick(30);
         EXPECT_EQ(game().mode(), MODE_TITLE);
-        fakeMillis() = start + 5001;
+        windowMillis() = start + 5001;
         window->onTick(30);
         EXPECT_EQ(game().mode(), MODE_PLAYING);
         EXPECT_EQ(std::count(log.begin(), log.end(), "command 102"), 1);
         // Only once: the title never comes back.
-        fakeMillis() = start + 9000;
+        windowMillis() = start + 9000;
         window->onTick(30);
         EXPECT_EQ(std::count(log.begin(), log.end(), "command 102"), 1);
         window.reset();
@@ -203,7 +207,7 @@ TEST_F(ShellWindow, WhileADialogIsOpenPressesGoToIt) {
 }
 
 TEST_F(ShellWindow, CommandTable) {
-    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS };
+    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS, ABOUT };
     struct Case {
         const char* name;
         int command;
@@ -229,7 +233,7 @@ TEST_F(ShellWindow, CommandTable) {
         {"best results, not yet", CMD_TOP10, 0, 0, {}, 0, NO_DIALOG},
         {"name entered, not yet", CMD_TOP10_ENTER, 0, 0, {}, 0, NO_DIALOG},
         {"publish, not yet", CMD_PUBLISH, 0, 0, {}, 0, NO_DIALOG},
-        {"about, not yet", CMD_ABOUT, 0, 0, {}, 0, NO_DIALOG},
+        {"about", CMD_ABOUT, 0, 0, {}, 1, ABOUT},
         {"help, not yet", CMD_HELP, 0, 0, {}, 0, NO_DIALOG},
         {"language, not yet", CMD_LANGUAGE, 0, 0, {}, 0, NO_DIALOG},
         {"unknown", 200, 0, 0, {}, 0, NO_DIALOG},
@@ -248,6 +252,7 @@ TEST_F(ShellWindow, CommandTable) {
                          : dynamic_cast<GOptionsWnd*>(top)    ? OPTIONS
                          : dynamic_cast<GPickGameWnd*>(top)   ? PICK_GAME
                          : dynamic_cast<GStatisticsWnd*>(top) ? STATISTICS
+                         : dynamic_cast<IAboutWnd*>(top)      ? ABOUT
                                                               : NO_DIALOG;
         EXPECT_EQ(seen, c.top);
         if (top) {
@@ -363,4 +368,137 @@ TEST_F(ShellWindow, TheGameGoesFirstAtTeardown) {
     game().onDestroyed = [&](test::RecordingGame&) { sawShared = w->bank && w->resources && w->clips && w->rects; };
     window.reset();
     EXPECT_TRUE(sawShared) << "the game is deleted before what its sprites point into";
+}
+
+namespace {
+
+// The window with the real match, on the test's clock.
+class RealGameWindow : public ShellWindow {
+protected:
+    GGame* match = nullptr;
+
+    TestWindow& openReal(uint32_t now = 1000) {
+        windowMillis() = now;
+        window = std::make_unique<TestWindow>(&log, true);
+        match = static_cast<GGame*>(window->game);
+        match->clockSource = test::readWindowMillis;
+        log.clear();
+        return *window;
+    }
+    void tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            windowMillis() += 30;
+            window->onTick(30);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(RealGameWindow, TheTitleGivesWayToAMatchAndEscapePausesIt) {
+    openReal();
+    tick();
+    EXPECT_EQ(match->mode(), MODE_TITLE);
+    windowMillis() = 1000 + 5001;
+    window->onTick(30);
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(match->state, MATCH_SERVE) << "the computer serves first";
+    EXPECT_EQ(settings().matchStarted, 1);
+
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    ASSERT_NE(dynamic_cast<GMenuWnd*>(window->topDialog()), nullptr);
+    EXPECT_EQ(match->menuButton->state, 2) << "paused under the menu";
+    window->onKeyDown(keysym(KEY_LEFT));
+    EXPECT_EQ(match->humanHead->vx, 0) << "the menu has the keys";
+}
+
+TEST_F(RealGameWindow, ExitSavesARunningMatchButNotAFinishedOne) {
+    openReal();
+    settings().autosave = 1;
+    window->doCommand(CMD_START);
+    match->leftHead->score = 3;
+    match->setState(MATCH_SERVE);  // the record follows the latest serve
+    window->onDestroy();
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    ASSERT_TRUE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    GMatchRecord saved;
+    saved.read(bytes);
+    EXPECT_EQ(saved.leftScore, 3);
+    window.reset();
+
+    // A match on its result screen is not saved, and its total does not
+    // reach the settings file to be carried into the older saved match.
+    char path[1024];
+    userFilePath(USER_FILE_AUTOSAVE, path, sizeof path);
+    remove(path);
+    openReal();
+    settings().autosave = 1;
+    window->doCommand(CMD_START);
+    match->setState(MATCH_OVER);
+    settings().totalScore = 8000;
+    window->onDestroy();
+    EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    GSettings written;
+    ASSERT_TRUE(readSettings(written));
+    EXPECT_EQ(written.totalScore, 0);
+}
+
+TEST_F(RealGameWindow, StartResumesTheAutosavedMatch) {
+    GSettings stored;
+    stored.autosave = 1;
+    writeSettings(stored);
+    GMatchRecord record;
+    record.leftScore = 3;
+    record.rightScore = 2;
+    record.rightServes = 1;
+    record.elapsedMillis = 61000;
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    record.write(bytes);
+    ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    openReal();
+    window->onKeyDown(keysym(KEY_SPACE));
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(match->leftHead->score, 3);
+    EXPECT_EQ(match->rightHead->score, 2);
+    EXPECT_EQ(match->serverHead, match->rightHead);
+    EXPECT_EQ(match->elapsedMillis, 61000);
+}
+
+TEST_F(RealGameWindow, AFinishedMatchLeadsToTheNextOne) {
+    openReal();
+    window->doCommand(CMD_START);
+    match->leftHead->score = 5;
+    match->setState(MATCH_OVER);
+    tick(60);
+    window->onKeyDown('q');  // reaches the game, which ends the match
+    EXPECT_EQ(match->mode(), MODE_GAME_OVER);
+    tick();  // the best-results check: no total qualifies yet
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(match->state, MATCH_SERVE);
+    EXPECT_EQ(match->leftHead->score, 0);
+    EXPECT_EQ(settings().totalScore, 0);
+}
+
+TEST_F(ShellWindow, ExitAsksFirstUnlessAutosaveIsOn) {
+    open();
+    window->running = 1;
+    settings().autosave = 1;
+    window->doCommand(CMD_EXIT);
+    EXPECT_EQ(window->running, 0) << "quits at once";
+    EXPECT_EQ(window->topDialog(), nullptr);
+
+    window->running = 1;
+    settings().autosave = 0;
+    window->doCommand(CMD_EXIT);
+    auto* alert = dynamic_cast<IAlert*>(window->topDialog());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_STREQ(alert->text, "Quit the game?");
+    EXPECT_EQ(window->receiver, alert);
+    EXPECT_EQ(alert->backgroundColour, BLUE);
+    test::tickThrough(*window);
+    EXPECT_EQ(window->running, 1) << "only Ok quits";
+    window->onKeyDown(keysym(KEY_ENTER));
+    test::tickThrough(*window, 12);
+    EXPECT_EQ(window->topDialog(), nullptr);
+    EXPECT_EQ(window->running, 0);
 }

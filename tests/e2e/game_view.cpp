@@ -1,5 +1,6 @@
 #include "game_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@ namespace e2e {
 namespace {
 
 enum { TITLE_TILES = 354, BEACH_TILES = 370, TILE_WIDTH = 160, TILE_HEIGHT = 120 };
+enum { FIRST_DIGIT = 386, BANNER_LOST = 400, VERDICT_LOST = 402 };
 
 // Where the title's lettering stands: the beach shows sky there, and no
 // sprite of either screen comes there but the ball in flight.
@@ -68,6 +70,32 @@ uint32_t GameArt::beach(int x, int y) const { return tiled(BEACH_TILES, x, y); }
 int GameArt::width(int image) const { return bank->width(image); }
 int GameArt::height(int image) const { return bank->height(image); }
 
+double GameArt::shown(const Shot& shot, int number, int left, int top) const {
+    const OImage* image = bank->image(number);
+    if (!image) return 0;
+    const uint8_t* mask = image->maskData();
+    double best = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            int opaque = 0, same = 0;
+            for (int y = 0; y < image->height; ++y) {
+                for (int x = 0; x < image->width; ++x) {
+                    if (mask && mask[y * image->width + x] != 0) continue;
+                    ++opaque;
+                    const int sx = left + dx + x, sy = top + dy + y;
+                    if (sx < shot.area.left || sy < shot.area.top || sx >= shot.area.left + shot.area.width ||
+                        sy >= shot.area.top + shot.area.height)
+                        continue;
+                    const uint8_t* p = image->pixelData() + (y * image->width + x) * 3;
+                    same += shot.at(sx, sy) == (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+                }
+            }
+            if (opaque) best = std::max(best, double(same) / opaque);
+        }
+    }
+    return best;
+}
+
 double shareOf(const Shot& shot, Picture picture) {
     const GameArt& art = GameArt::get();
     if (shot.pixels.empty()) return 0;
@@ -79,6 +107,39 @@ double shareOf(const Shot& shot, Picture picture) {
 }
 
 bool shows(Session& s, Window w, Picture picture) { return shareOf(shoot(s, w, LETTERING), picture) > 0.8; }
+
+namespace {
+
+// An image placed by its top-left corner shown whole, give or take the
+// pixels a ball flying over it hides.
+bool imageShows(Session& s, Window w, int image, int left, int top) {
+    const GameArt& art = GameArt::get();
+    const Area area = {left - 2, top - 2, art.width(image) + 4, art.height(image) + 4};
+    return art.shown(shoot(s, w, area), image, left, top) > 0.95;
+}
+
+}  // namespace
+
+bool leftScoreShows(Session& s, Window w, int digit) {
+    const int image = FIRST_DIGIT + digit;
+    return imageShows(s, w, image, 280 - GameArt::get().width(image), 6);
+}
+
+bool rightScoreShows(Session& s, Window w, int digit) { return imageShows(s, w, FIRST_DIGIT + digit, 360, 6); }
+
+bool pointsToWinShows(Session& s, Window w, int digit) {
+    const int image = FIRST_DIGIT + digit;
+    // Centred both ways on (320, 12).
+    return imageShows(s, w, image, 320 - GameArt::get().width(image) / 2, 12 - GameArt::get().height(image) / 2);
+}
+
+bool lossShown(Session& s, Window w) {
+    // Centred on the middle of the window: "lost" above, its banner below.
+    const GameArt& art = GameArt::get();
+    const int verdictY = 240 - art.height(VERDICT_LOST), bannerY = 240 + art.height(BANNER_LOST);
+    return imageShows(s, w, VERDICT_LOST, 320 - art.width(VERDICT_LOST) / 2, verdictY - art.height(VERDICT_LOST) / 2) &&
+           imageShows(s, w, BANNER_LOST, 320 - art.width(BANNER_LOST) / 2, bannerY - art.height(BANNER_LOST) / 2);
+}
 
 HeadSpot findHead(const Shot& shot, Side side) {
     HeadSpot spot;

@@ -39,6 +39,10 @@ public:
     uint32_t beach(int x, int y) const;
     int width(int image) const;
     int height(int image) const;
+    // The share (0-1) of an image's opaque pixels that the shot shows in the
+    // image's own colours, with its top-left corner at (left, top) give or
+    // take two pixels (the best placement counts).
+    double shown(const Shot& shot, int image, int left, int top) const;
 
 private:
     GameArt();
@@ -61,6 +65,15 @@ struct HeadSpot {
     double x = 0, y = 0;
 };
 HeadSpot findHead(const Shot& shot, Side side);
+
+// The score display: a one-digit score of the left side (ending at x 280),
+// of the right side (starting at x 360), and the points to win (centred on
+// 320, 12), each shown whole.
+bool leftScoreShows(Session& s, Window w, int digit);
+bool rightScoreShows(Session& s, Window w, int digit);
+bool pointsToWinShows(Session& s, Window w, int digit);
+// The result of a match the human lost: "lost" and its banner, whole.
+bool lossShown(Session& s, Window w);
 
 // The per-user directory of the session (created when missing) and its files.
 std::string userFolder(const Session& s);

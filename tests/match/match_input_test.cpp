@@ -380,3 +380,66 @@ TEST_F(MatchInput, AReleaseStopsTheHumansHeadAndTheSteering) {
     EXPECT_EQ(game->onPointerUp(250, 310), 0);
     EXPECT_EQ(right().vx, 5000);
 }
+
+TEST_F(MatchInput, AKeyEndsAFinishedMatchOnlySixtyFramesAfterItsResult) {
+    game->newGame();
+    game->setState(MATCH_OVER);
+    for (int frame = 0; frame < 59; ++frame) game->onTick();
+    game->onKeyDown('q');
+    game->onPointerMove(10, 10);
+    game->onPointerUp(10, 10);
+    EXPECT_EQ(game->mode(), MODE_PLAYING) << "59 frames after the result";
+    game->onTick();
+    game->onKeyDown('q');
+    EXPECT_EQ(game->mode(), MODE_GAME_OVER);
+}
+
+TEST_F(MatchInput, ExitAndHelpPauseTheGameOnceTheirCommandRan) {
+    game->newGame();
+    ASSERT_NE(game->menuButton, nullptr);
+    struct Case {
+        int16_t x;
+        int answer;
+        uint8_t menuLook;  // the menu button pressed while paused
+    } cases[] = {{622, 1, 2}, {573, 1, 2}, {622, 0, 1}, {573, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << ", answer " << c.answer);
+        game->resume();
+        window.answer = c.answer;
+        click(c.x, 9);
+        EXPECT_EQ(game->menuButton->state, c.menuLook);
+    }
+}
+
+TEST_F(MatchInput, TwoPlayersEndAFinishedMatchIntoTheNextOne) {
+    settings.humanSide = HUMAN_TWO_PLAYER;
+    game->newGame();
+    game->setState(MATCH_OVER);
+    settings.totalScore = 900;
+    game->onPointerDown(100, 100);
+    EXPECT_EQ(game->mode(), MODE_PLAYING);
+    EXPECT_EQ(game->state, MATCH_SERVE) << "the next match starts at once";
+    EXPECT_EQ(settings.totalScore, 0);
+}
+
+TEST_F(MatchInput, PointerSteeringRunsTheHeadTowardThePointer) {
+    struct Case {
+        int16_t pointerX;
+        int32_t halfPixel;  // 128: the head's centre stands half a pixel further right
+        int32_t vx;
+    } cases[] = {
+        {304, 0, 0},        {305, 0, 640},      {296, 0, 0},       {295, 0, -640},
+        {305, 128, 0},      {306, 128, 640},    {295, 128, -768},  {400, 0, 12800},
+        {200, 0, -12800},
+    };
+    GHead& head = right();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << c.pointerX << ", half pixel " << c.halfPixel);
+        // The centre of the head's image at x 300 (and a half).
+        head.x = 300 * 256 - host.bank.width(head.image()) * 128 + c.halfPixel;
+        head.vx = 1;
+        game->pointerX = c.pointerX;
+        game->pointerSteering();
+        EXPECT_EQ(head.vx, c.vx);
+    }
+}

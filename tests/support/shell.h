@@ -50,11 +50,11 @@ public:
 };
 
 // The clock every TestWindow reads.
-inline uint32_t& fakeMillis() {
+inline uint32_t& windowMillis() {
     static uint32_t now = 0;
     return now;
 }
-inline uint32_t readFakeMillis() { return fakeMillis(); }
+inline uint32_t readWindowMillis() { return windowMillis(); }
 
 // The addresses the windows asked a browser for.
 inline std::vector<std::string>& openedUrls() {
@@ -99,7 +99,7 @@ public:
 
     explicit TestWindow(std::vector<std::string>* logTo, bool withRealGame = false)
         : log(logTo), realGame(withRealGame) {
-        clockSource = readFakeMillis;
+        clockSource = readWindowMillis;
         urlOpener = recordUrl;
         openHeadless(640, 480);
     }
