@@ -393,3 +393,28 @@ TEST(Keep, DamagedFilesAreSurvivedWithDefaults) {
         EXPECT_TRUE(written) << "a settings file the next start can read";
     }
 }
+
+// The toolbar's exit button asks "Quit the game?" (autosave is off) and
+// its Ok ends the program, which keeps its settings.
+TEST(Keep, TheToolbarsExitAsksFirstAndThenQuits) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.play()) << g.s.errors();
+    const Area alertPart = {250, 250, 40, 30};  // inside the centred alert, left of the net
+    g.s.movePointer(g.w, 629, 16);
+    g.s.button(1, true);
+    g.s.button(1, false);
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shareOf(g.shot(alertPart), Picture::BEACH) < 0.2; }))
+        << "the question is asked";
+    EXPECT_TRUE(g.s.running());
+    // Return answers Ok once the alert has finished opening.
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] {
+            g.s.tap(XK_Return);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return !g.s.running();
+        },
+        10000));
+    EXPECT_EQ(g.s.waitExit(), 0);
+    EXPECT_TRUE(g.fileExists(USER_FILE_SETTINGS));
+}
