@@ -10,6 +10,8 @@
 #include "engine/maker.h"
 #include "engine/seal/music.h"
 #include "interface/about.h"
+#include "interface/help_window.h"
+#include "interface/language_window.h"
 #include "interface/language.h"
 #include "match/game.h"
 #include "match/resources.h"
@@ -144,11 +146,14 @@ int GWindow::doCommand(int command) {
         }
         break;
     case CMD_ABOUT: pushDialog(IAboutWnd::create(this, CMD_MENU)); break;
+    case CMD_HELP: pushDialog(IHelpWnd::create(this, CMD_NONE)); break;
+    // Its Ok switches the text table and the settings at once; every
+    // screen built afterwards (the menu reopened, alerts, dialogs) fetches
+    // its texts in the new language.
+    case CMD_LANGUAGE: pushDialog(IChooseLanguageWnd::create(this, CMD_NONE)); break;
     case CMD_TOP10_ENTER:
     case CMD_TOP10:
     case CMD_PUBLISH:
-    case CMD_HELP:
-    case CMD_LANGUAGE:
         // Their dialogs come later; until then nothing happens.
         handled = 0;
         break;

@@ -68,7 +68,11 @@ ORect IScrollBar::thumbRect() const {
     int64_t offset = 0;  // in 1/256 pixel
     if (range > 0 && room > 0) {
         const int64_t perUnit = int64_t(room) * 65536 / range;
-        offset = std::clamp<int64_t>(perUnit * (int64_t(value) - minimum) >> 8, 0, int64_t(room) * 256);
+        const int64_t along = int64_t(value) - minimum;
+        // A range wider than room x 65536 would make the step per unit 0 and
+        // pin the thumb to the start: such ranges take the exact quotient.
+        offset = perUnit > 0 ? perUnit * along >> 8 : int64_t(room) * 256 * along / range;
+        offset = std::clamp<int64_t>(offset, 0, int64_t(room) * 256);
     }
     const int lead = arrows() ? s : 0;
     if (vertical()) {

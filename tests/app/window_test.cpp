@@ -17,6 +17,8 @@
 #include "engine/commands.h"
 #include "interface/about.h"
 #include "interface/alert.h"
+#include "interface/help_window.h"
+#include "interface/language_window.h"
 #include "interface/language.h"
 #include "match/game.h"
 #include "match/match_record.h"
@@ -207,7 +209,7 @@ TEST_F(ShellWindow, WhileADialogIsOpenPressesGoToIt) {
 }
 
 TEST_F(ShellWindow, CommandTable) {
-    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS, ABOUT };
+    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS, ABOUT, HELP, LANGUAGE };
     struct Case {
         const char* name;
         int command;
@@ -234,8 +236,8 @@ TEST_F(ShellWindow, CommandTable) {
         {"name entered, not yet", CMD_TOP10_ENTER, 0, 0, {}, 0, NO_DIALOG},
         {"publish, not yet", CMD_PUBLISH, 0, 0, {}, 0, NO_DIALOG},
         {"about", CMD_ABOUT, 0, 0, {}, 1, ABOUT},
-        {"help, not yet", CMD_HELP, 0, 0, {}, 0, NO_DIALOG},
-        {"language, not yet", CMD_LANGUAGE, 0, 0, {}, 0, NO_DIALOG},
+        {"help", CMD_HELP, 0, 0, {}, 1, HELP},
+        {"language", CMD_LANGUAGE, 0, 0, {}, 1, LANGUAGE},
         {"unknown", 200, 0, 0, {}, 0, NO_DIALOG},
     };
     for (const Case& c : cases) {
@@ -253,6 +255,8 @@ TEST_F(ShellWindow, CommandTable) {
                          : dynamic_cast<GPickGameWnd*>(top)   ? PICK_GAME
                          : dynamic_cast<GStatisticsWnd*>(top) ? STATISTICS
                          : dynamic_cast<IAboutWnd*>(top)      ? ABOUT
+                         : dynamic_cast<IHelpWnd*>(top)       ? HELP
+                         : dynamic_cast<IChooseLanguageWnd*>(top) ? LANGUAGE
                                                               : NO_DIALOG;
         EXPECT_EQ(seen, c.top);
         if (top) {
