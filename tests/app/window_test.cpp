@@ -506,3 +506,55 @@ TEST_F(ShellWindow, ExitAsksFirstUnlessAutosaveIsOn) {
     EXPECT_EQ(window->topDialog(), nullptr);
     EXPECT_EQ(window->running, 0);
 }
+
+TEST_F(ShellWindow, AChosenLanguageReachesEveryLaterScreenAndTheSettingsFile) {
+    open();
+    game().gameMode = MODE_PLAYING;
+    window->doCommand(CMD_LANGUAGE);
+    auto* choice = dynamic_cast<IChooseLanguageWnd*>(window->topDialog());
+    ASSERT_NE(choice, nullptr);
+    test::tickThrough(*window);
+    // French, then Ok.
+    window->onKeyDown(keysym(KEY_LEFT));
+    window->onKeyUp(keysym(KEY_LEFT));
+    window->onKeyDown(keysym(KEY_SPACE));
+    window->onKeyUp(keysym(KEY_SPACE));
+    window->onKeyDown(keysym(KEY_ENTER));
+    test::tickThrough(*window, 14);
+    ASSERT_EQ(window->topDialog(), nullptr);
+    EXPECT_EQ(window->receiver, window->game);
+
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    auto* menu = dynamic_cast<GMenuWnd*>(window->topDialog());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->controls->items[1]->text, "Nouveau jeu") << "the menu reopened speaks French";
+    test::tickThrough(*window);
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    test::tickThrough(*window, 12);
+    window->doCommand(CMD_EXIT);
+    auto* alert = dynamic_cast<IAlert*>(window->topDialog());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_STREQ(alert->text, "Quitter le jeu?");
+
+    window->onDestroy();
+    GSettings written;
+    ASSERT_TRUE(readSettings(written));
+    EXPECT_EQ(written.language, LANGUAGE_FRENCH);
+}
+
+TEST_F(ShellWindow, HelpOpensOnTheFirstPageAndClosesBackToTheGame) {
+    open();
+    game().gameMode = MODE_PLAYING;
+    EXPECT_EQ(window->doCommand(CMD_HELP), 1) << "the game's Help button pauses the match on this answer";
+    auto* help = dynamic_cast<IHelpWnd*>(window->topDialog());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->resultCommand, CMD_NONE);
+    EXPECT_STREQ(help->titleFrame->text, "Help");
+    test::tickThrough(*window);
+    log.clear();
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    for (int i = 0; i < 12 && window->topDialog(); ++i) window->onTick(30);
+    EXPECT_EQ(window->topDialog(), nullptr);
+    EXPECT_EQ(window->receiver, window->game);
+    EXPECT_EQ(log, (Log{"resume", "command 0"})) << "nothing but the empty command runs";
+}
