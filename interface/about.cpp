@@ -25,14 +25,6 @@ namespace {
 // Text items read only here.
 enum : int { TEXT_ABOUT_UPPER = 77, TEXT_ABOUT_LOWER = 78 };
 
-template <typename T>
-void deleteUnlisted(const IControlList* list, T*& control) {
-    bool listed = false;
-    for (int i = 0; list && i < list->count; ++i) listed = listed || list->items[i] == control;
-    if (!listed) delete control;
-    control = nullptr;
-}
-
 }  // namespace
 
 IAboutWnd* IAboutWnd::create(IWndManager* manager, int16_t resultCommand) {
@@ -43,12 +35,12 @@ IAboutWnd* IAboutWnd::create(IWndManager* manager, int16_t resultCommand) {
 }
 
 IAboutWnd::~IAboutWnd() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, logo);
-    deleteUnlisted(controls, innerFrame);
-    deleteUnlisted(controls, upperText);
-    deleteUnlisted(controls, lowerText);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(okButton);
+    deleteUnlisted(logo);
+    deleteUnlisted(innerFrame);
+    deleteUnlisted(upperText);
+    deleteUnlisted(lowerText);
 }
 
 const char* IAboutWnd::item(int n) const {

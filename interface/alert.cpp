@@ -29,15 +29,6 @@ char* copyCut(const char* text) {
     return copy;
 }
 
-// Deletes a control that never joined the list (the list deletes the others).
-template <typename T>
-void deleteUnlisted(const IControlList* list, T*& control) {
-    bool listed = false;
-    for (int i = 0; list && i < list->count; ++i) listed = listed || list->items[i] == control;
-    if (!listed) delete control;
-    control = nullptr;
-}
-
 }  // namespace
 
 IAlert* IAlert::create(const char* title, const char* text, uint8_t kind, IWndManager* manager,
@@ -50,10 +41,10 @@ IAlert* IAlert::create(const char* title, const char* text, uint8_t kind, IWndMa
 }
 
 IAlert::~IAlert() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, cancelButton);
-    deleteUnlisted(controls, textLabel);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(okButton);
+    deleteUnlisted(cancelButton);
+    deleteUnlisted(textLabel);
     delete[] title;
     title = nullptr;
     delete[] text;
