@@ -1,5 +1,4 @@
 // The check box: drawn like the radio button, one pixel higher.
-#include "interface/drawing.h"
 #include "interface/standard_controls.h"
 
 ICheckBox* ICheckBox::create(const ITheme* theme, uint8_t capacity) {

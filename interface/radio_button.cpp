@@ -1,6 +1,5 @@
 // The radio button: its on or off skin image and its text, on a highlight
 // band while focused or pressed.
-#include "interface/drawing.h"
 #include "interface/standard_controls.h"
 
 IRadioButton* IRadioButton::create(const ITheme* theme, uint8_t capacity) {
