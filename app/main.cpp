@@ -1,8 +1,9 @@
 // Sandy Lobbo: program entry.
 //
 // main finds the data directory and the per-user directory (startup.cpp),
-// opens the 640x480 window and runs its loop until the player quits or the
-// window manager closes the window.
+// makes the application window GWindow (window.cpp), opens it at 640x480 and
+// runs its loop until the player quits or the window manager closes the
+// window; the window then writes the settings and the autosaved match.
 //
 // The road of a frame: OWindow::run sleeps until the next 30-ms deadline,
 // calls onTick while the window has the focus (the window manager passes it
@@ -11,14 +12,14 @@
 // the bounding rectangle of what changed (converted to the display's depth
 // and sent with XPutImage), and then turns every pending X event into the
 // key, character and pointer hooks that reach the same receiver.
-#include "app/placeholder_window.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "engine/platform.h"
 
 int main(int argc, char** argv) {
     if (startUp(argc > 0 ? argv[0] : nullptr) != 0) return -1;
 
-    GPlaceholderWindow window;  // PLACEHOLDER until GWindow lands
+    GWindow window;
     if (!window.create("Sandy Lobbo", "Sandy Lobbo", 640, 480, 0)) {
         showError("Cannot innitialize the application! Please reinstall.");
         return 1;

@@ -227,8 +227,30 @@ public:
     // The touch marks of the side whose run is counted: touchCount hyphens.
     void drawTouchMarks();
 
-    // Keys, pointer and toolbar (match_input.cpp): onKeyDown, onKeyUp,
-    // onPointerDown, onPointerUp, onPointerMove.
+    // Keys, pointer and toolbar (match_input.cpp).
+
+    // Starts the browser at the postcard page; a test hands in its own.
+    int (*urlOpener)(const char* address) = openUrl;
+
+    // A key press: ends a finished match once the over delay has run out;
+    // in the rally and the serve walks or jumps a head by the key table; 1.
+    int onKeyDown(uint32_t keysym) override;
+    // A key release in the rally or the serve: the head stops or its jump
+    // boost ends; 1.
+    int onKeyUp(uint32_t keysym) override;
+    // Presses a toolbar button, ends a finished match at once, runs the menu
+    // from its button or starts pointer steering; 1 when consumed.
+    int onPointerDown(int16_t px, int16_t py) override;
+    // Runs the toolbar button released over, releases them all, ends a
+    // finished match after the over delay or stops steering; 1 when consumed.
+    int onPointerUp(int16_t px, int16_t py) override;
+    // Ends a finished match after the over delay, or walks and jumps the
+    // human's head after a drag; 1 when consumed.
+    int onPointerMove(int16_t px, int16_t py) override;
+    // The frame's pointer steering (the state machine runs it while
+    // steering is on): the human's head runs toward the pointer, the faster
+    // the farther it is, and stops within 4 px of it.
+    void pointerSteering();
 
     // Starting, pausing, resuming and saving matches (match_lifecycle.cpp).
 

@@ -57,15 +57,6 @@ void placeWhole(OClip& clip, int px, int py) {
     clip.y = py * 256;
 }
 
-// Pointer steering of the human's head: it runs toward the pressed pointer,
-// the faster the farther it is, and stops within 4 px of it.
-void steerTowardPointer(GGame& game) {
-    GHead& head = *game.humanHead;
-    const int64_t centre = int64_t(head.x) + int64_t(game.bank->width(head.image())) * 128;
-    const int64_t d = (int64_t(game.pointerX) * 256 - centre) >> 8;
-    head.vx = d > 4 || d < -4 ? narrowed(d * 128) : 0;
-}
-
 }  // namespace
 
 uint32_t GGame::clockMillis() {
@@ -215,7 +206,7 @@ int GGame::onTick() {
             if (!twoPlayers) computerHead->vx = 0;
         } else if (!twoPlayers) {
             if (humanHead->action == ACTION_IDLE && steering && (state == MATCH_RALLY || state == MATCH_SERVE))
-                steerTowardPointer(*this);
+                pointerSteering();
             if (countdown <= 0) ball->computerPlay(computerHead, humanHead, this, computerLevel());
         }
 

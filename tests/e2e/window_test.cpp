@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "game_view.h"
 #include "harness.h"
 #include "probe/pattern.h"
 
@@ -38,18 +39,20 @@ std::vector<int> zTicks(const std::string& output) {
 TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
     e2e::Session s;
     ASSERT_TRUE(s.displayOk());
-    e2e::Install data;
+    const e2e::GameArt& art = e2e::GameArt::get();
+    ASSERT_TRUE(art.ok());
+    e2e::Install data(e2e::gamePath(), false);
+    ASSERT_TRUE(data.linkFromBuild("640x480"));
+    ASSERT_TRUE(data.linkFromBuild("wav"));
     ASSERT_TRUE(s.start(data.program));
     const Window w = s.waitForWindow("Sandy Lobbo");
     ASSERT_NE(w, 0u) << s.errors();
 
-    // The background colour fills the whole window. A whole-window image
-    // travels in bands, so the last pixel comes last; once it shows, the
-    // window is complete.
-    const uint32_t background = 0x3098F8;
-    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == background; }));
-    const std::vector<uint32_t> all = s.colours(w, 0, 0, 640, 480);
-    EXPECT_EQ(std::count(all.begin(), all.end(), background), 640 * 480);
+    // The title picture fills the whole window. A whole-window image travels
+    // in bands, so the last pixel comes last; once it shows, the window is
+    // complete.
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == art.title(639, 479); }));
+    EXPECT_EQ(e2e::shareOf(e2e::shoot(s, w, {0, 0, 640, 480}), e2e::Picture::TITLE), 1.0);
 
     const e2e::WindowFacts f = s.facts(w);
     EXPECT_EQ(f.title, "Sandy Lobbo");
@@ -80,7 +83,9 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
 TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
     e2e::Session s(8);
     ASSERT_TRUE(s.displayOk());
-    e2e::Install data;
+    e2e::Install data(e2e::gamePath(), false);
+    ASSERT_TRUE(data.linkFromBuild("640x480"));
+    ASSERT_TRUE(data.linkFromBuild("wav"));
     ASSERT_TRUE(s.start(data.program));
     EXPECT_EQ(s.waitExit(), 1);
     EXPECT_EQ(s.errors(), "Pseudo Colour Display does not supported yet\n");

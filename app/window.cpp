@@ -1,0 +1,173 @@
+#include "app/window.h"
+
+#include <cstdio>
+
+#include "app/menu_window.h"
+#include "app/options_window.h"
+#include "app/pick_game_window.h"
+#include "app/statistics_window.h"
+#include "engine/commands.h"
+#include "engine/maker.h"
+#include "engine/seal/music.h"
+#include "interface/about.h"
+#include "interface/language.h"
+#include "match/game.h"
+#include "match/resources.h"
+#include "match/settings.h"
+
+GWindow::~GWindow() {
+    // The game goes before what its sprites point into; its sound module
+    // stops and joins the audio thread.
+    delete game;
+    game = nullptr;
+}
+
+IGame* GWindow::createGame() { return GGame::create(this, bank, clips, rects, resources); }
+
+int GWindow::onCreate() {
+    IWndManager::onCreate();
+    framePeriodUs = PERIOD_FRAME_US;
+    GSettings& settings = *resources->settings;
+    // A missing or short file gives the defaults; values out of range in a
+    // damaged one get theirs when read.
+    if (!settings.load()) settings.reset();
+    resources->language->select(settings.language);
+    settings.matchStarted = 0;
+    if (music && hasMusicPlayer()) {
+        music->setEnabled(settings.music == 1);
+        music->setVolume(settings.volume);
+        music->play(-1);
+    }
+    game = createGame();
+    game->setMode(MODE_TITLE);
+    game->backgroundColour = BACKGROUND_COLOUR;
+    game->fillBackground = 1;
+    game->clearSurface(true);
+    doCommand(CMD_FOCUS_GAME);
+    startTime = clockSource();
+    game->onActivate();
+    setQuickSound(settings.quickSound);
+    // The first tick draws the title picture.
+    return 1;
+}
+
+void GWindow::onDestroy() {
+    if (!resources || !resources->settings) return;
+    GSettings& settings = *resources->settings;
+    // The match goes first: a match already over is not saved and clears the
+    // running total, which must not then reach file 50 and be carried into
+    // the older match that the next start resumes.
+    if (game && settings.autosave == 1 && game->mode() == MODE_PLAYING) game->saveMatch(USER_FILE_AUTOSAVE);
+    // The statistics of the run reach the disk only here; a failure leaves
+    // the older file as it was.
+    settings.save();
+}
+
+void GWindow::onTick(uint16_t periodMs) {
+    if (game) {
+        if (game->mode() == MODE_GAME_OVER && dialogs && dialogs->count == 0) doCommand(CMD_TOP10_CHECK);
+        if (game->mode() == MODE_TITLE && uint32_t(clockSource() - startTime) > TITLE_TIMEOUT_MS) actOnGameMode();
+    }
+    IWndManager::onTick(periodMs);
+}
+
+int GWindow::actOnGameMode() {
+    if (!game || receiver != game) return 0;
+    switch (game->mode()) {
+    case MODE_TITLE: doCommand(CMD_START); return 1;
+    case MODE_DEMO: doCommand(CMD_MENU); return 1;
+    case MODE_PAUSED: game->setMode(MODE_PLAYING); return 1;
+    case MODE_GAME_OVER: doCommand(CMD_TOP10_CHECK); return 1;
+    default: return 0;
+    }
+}
+
+void GWindow::onKeyDown(uint32_t keysym) {
+    if (game && receiver == game) {
+        if (actOnGameMode()) return;
+        if (keyCodeFromKeysym(keysym) == KEY_ESCAPE) {
+            doCommand(CMD_MENU);
+            return;
+        }
+    }
+    IWndManager::onKeyDown(keysym);
+}
+
+void GWindow::onPointerDown(int16_t px, int16_t py) {
+    if (!game || receiver != game) {
+        if (receiver) receiver->onPointerDown(px, py);
+        return;
+    }
+    if (!actOnGameMode()) game->onPointerDown(px, py);
+    if (px > HOME_CORNER_X && py > HOME_CORNER_Y) {
+        char address[256];
+        snprintf(address, sizeof address, "http://%s?r=qrtLOBO", MAKER_HOST);
+        urlOpener(address);
+    }
+}
+
+int GWindow::doCommand(int command) {
+    GSettings* settings = resources ? resources->settings : nullptr;
+    int handled = 1;
+    switch (command & 0xFF) {
+    case CMD_NEW_GAME:
+        if (settings) settings->matchStarted = 1;
+        handled = IWndManager::doCommand(command);
+        break;
+    case CMD_TOP10_CHECK:
+        // Until the best-results table exists no total qualifies: the next
+        // match starts at once (and clears the total).
+        if (game) game->newGame();
+        break;
+    case CMD_START:
+        if (settings && settings->autosave == 1) {
+            if (game && !game->loadMatch(USER_FILE_AUTOSAVE)) game->newGame();
+        } else {
+            doCommand(CMD_NEW_GAME);
+        }
+        if (settings) settings->matchStarted = 1;
+        break;
+    case CMD_MENU:
+        if (game) game->pause();
+        pushDialog(GMenuWnd::create(this));
+        break;
+    case CMD_CONTINUE:
+        if (!game || !game->loadMatch(USER_FILE_CONTINUE)) doCommand(CMD_NEW_GAME);
+        break;
+    case CMD_OPTIONS: pushDialog(GOptionsWnd::create(this, CMD_APPLY_OPTIONS)); break;
+    case CMD_PICK_GAME: pushDialog(GPickGameWnd::create(this, CMD_NONE)); break;
+    case CMD_STATISTICS:
+        // All five rows, for the settings' current level.
+        if (settings) {
+            const int level = settings->level > LEVEL_WORLD_CUP ? int(LEVEL_WORLD_CUP) : int(settings->level);
+            pushDialog(GStatisticsWnd::create(this, CMD_NONE, &settings->levelStats[level], 1));
+        }
+        break;
+    case CMD_ABOUT: pushDialog(IAboutWnd::create(this, CMD_MENU)); break;
+    case CMD_TOP10_ENTER:
+    case CMD_TOP10:
+    case CMD_PUBLISH:
+    case CMD_HELP:
+    case CMD_LANGUAGE:
+        // Their dialogs come later; until then nothing happens.
+        handled = 0;
+        break;
+    default: handled = IWndManager::doCommand(command); break;
+    }
+    // Every receiver, a dialog just pushed too, clears with the game's blue.
+    if (receiver) {
+        receiver->backgroundColour = BACKGROUND_COLOUR;
+        receiver->fillBackground = 1;
+    }
+    return handled;
+}
+
+int GWindow::popDialog() {
+    const IInterface* top = topDialog();
+    if (top) {
+        lastCancelled = top->cancelled;
+        // Every way out of a finished match leads to a new one.
+        if (game && game->mode() == MODE_GAME_OVER && top->cancelled) doCommand(CMD_NEW_GAME);
+    }
+    return IWndManager::popDialog();
+}

@@ -1,0 +1,64 @@
+// The application window: the window manager with this game's own start-up
+// and shutdown, the title screen and its timeout, the application commands,
+// and the presses it takes before the game sees them.
+//
+// Road of a key press: OWindow::run -> GWindow::onKeyDown, which starts play
+// on the title screen, opens the menu in the demo or on Escape, and runs the
+// best-results check in game-over mode; any other key goes through the
+// window manager's forwarder to the receiver (the game or the top dialog).
+// Road of a finished match: the game enters game-over mode, the next tick
+// (or press) runs CMD_TOP10_CHECK, and every way out of it starts a new match.
+#pragma once
+#include <cstdint>
+
+#include "engine/platform.h"
+#include "interface/window_manager.h"
+
+class GWindow : public IWndManager {
+public:
+    enum : uint32_t {
+        BACKGROUND_COLOUR = 0x3098F8,  // what every receiver fills its dirty areas with
+        TITLE_TIMEOUT_MS = 5000,       // the title ends by itself after this time
+    };
+    enum : int16_t { HOME_CORNER_X = 525, HOME_CORNER_Y = 464 };  // a press beyond both opens the home page
+
+    uint32_t startTime = 0;  // when start-up ended; the title's timeout counts from it
+    // The clock and the browser launcher; a test hands in its own.
+    uint32_t (*clockSource)() = currentMillis;
+    int (*urlOpener)(const char* address) = openUrl;
+
+    GWindow() = default;
+    // Deletes the game (its sound module stops first), then the window
+    // manager's objects.
+    ~GWindow() override;
+
+    // The window manager's set-up, the settings of file 50, the language,
+    // the game on its title screen as the receiver; always 1.
+    int onCreate() override;
+    // Saves the running match (autosave on), then writes the settings.
+    void onDestroy() override;
+    // The best-results check of a finished match, the title's timeout, then
+    // the window manager's tick.
+    void onTick(uint16_t periodMs) override;
+    // While the game is the receiver, a press acts on the mode first; the
+    // home-page corner opens the maker's page in every mode.
+    void onPointerDown(int16_t px, int16_t py) override;
+    // While the game is the receiver, a key acts on the mode first, and
+    // Escape opens the menu; anything else goes to the receiver.
+    void onKeyDown(uint32_t keysym) override;
+    // Runs an application command (low byte) or the window manager's; 1
+    // when handled. Afterwards the receiver fills with the background colour.
+    int doCommand(int command) override;
+    // A dialog cancelled over a finished match starts a new match; then the
+    // window manager pops it.
+    int popDialog() override;
+
+    // Acts on the game's mode while the game is the receiver: the title
+    // starts play, the demo opens the menu, game over checks the best
+    // results; 1 when it acted.
+    int actOnGameMode();
+
+protected:
+    // The game of this window: the match over the shared bank, lists and resources.
+    virtual IGame* createGame();
+};

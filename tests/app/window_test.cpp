@@ -1,0 +1,504 @@
+// The application window, headless: start-up, the title's timeout, the
+// presses it takes before the game, its commands, the background rule, the
+// popped dialog over a finished match, and what it writes at exit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/menu_window.h"
+#include "app/options_window.h"
+#include "app/pick_game_window.h"
+#include "app/statistics_window.h"
+#include "engine/commands.h"
+#include "interface/about.h"
+#include "interface/alert.h"
+#include "interface/language.h"
+#include "match/game.h"
+#include "match/match_record.h"
+#include "match/resources.h"
+#include "match/settings.h"
+#include "support/shell.h"
+
+using Log = std::vector<std::string>;
+using test::windowMillis;
+using test::keysym;
+using test::openedUrls;
+using test::TestDialog;
+using test::TestWindow;
+
+namespace {
+
+constexpr uint32_t BLUE = 0x3098F8;
+
+class ShellWindow : public ::testing::Test {
+protected:
+    test::ShellPaths paths;
+    Log log;  // outlives the window, whose game writes here when deleted
+    std::unique_ptr<TestWindow> window;
+
+    // Opens the window with the clock at `now`; the log then starts empty.
+    TestWindow& open(uint32_t now = 1000) {
+        windowMillis() = now;
+        openedUrls().clear();
+        window = std::make_unique<TestWindow>(&log);
+        log.clear();
+        return *window;
+    }
+    test::ShellGame& game() const { return *window->shellGame(); }
+    GSettings& settings() const { return *window->resources->settings; }
+    static void writeSettings(const GSettings& s) {
+        uint8_t bytes[GSettings::RECORD_SIZE];
+        s.write(bytes);
+        ASSERT_TRUE(saveUserFile(USER_FILE_SETTINGS, bytes, GSettings::RECORD_SIZE));
+    }
+    static bool readSettings(GSettings& s) {
+        uint8_t bytes[GSettings::RECORD_SIZE];
+        if (!loadUserFile(USER_FILE_SETTINGS, bytes, GSettings::RECORD_SIZE)) return false;
+        s.read(bytes);
+        return true;
+    }
+    // A dialog finished with a result or cancelled, on top of the stack.
+    TestDialog* pushClosed(uint8_t cancelled, int16_t command = CMD_NONE) {
+        TestDialog* d = TestDialog::create(window.get(), ORect(300, 200, 339, 239), nullptr, command);
+        window->pushDialog(d);
+        d->cancelled = cancelled;
+        d->setState(DIALOG_CLOSED);
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShellWindow, StartUpPutsTheGameOnItsTitleAsTheReceiver) {
+    GSettings stored;
+    stored.level = LEVEL_MASTER;
+    stored.language = 1;
+    stored.matchStarted = 1;
+    stored.quickSound = 1;
+    writeSettings(stored);
+    windowMillis() = 4242;
+    window = std::make_unique<TestWindow>(&log);
+    TestWindow& w = *window;
+
+    EXPECT_EQ(log, (Log{"setMode 0", "command 3", "activate"}));
+    EXPECT_EQ(w.receiver, w.game);
+    EXPECT_EQ(w.framePeriodUs, 30000);
+    EXPECT_EQ(w.startTime, 4242u);
+    EXPECT_EQ(w.game->backgroundColour, BLUE);
+    EXPECT_EQ(w.game->fillBackground, 1);
+    EXPECT_EQ(w.surface->colourAt(0, 0), BLUE) << "the surface is cleared";
+    EXPECT_EQ(w.surface->colourAt(639, 479), BLUE);
+    EXPECT_EQ(settings().level, LEVEL_MASTER) << "file 50 is read";
+    EXPECT_EQ(settings().quickSound, 1);
+    EXPECT_EQ(settings().matchStarted, 0) << "no match started in this run yet";
+    EXPECT_STREQ(w.resources->language->text(TXT_EXIT), "Sortie") << "French chosen from the settings";
+}
+
+TEST_F(ShellWindow, AMissingShortOrDamagedSettingsFileGivesDefaults) {
+    const GSettings defaults;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;  // scrambled as stored; empty: no file
+    } cases[] = {
+        {"missing", {}},
+        {"short", std::vector<uint8_t>(100, 0x11)},
+        {"damaged", std::vector<uint8_t>(GSettings::RECORD_SIZE, 0xEE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char path[1024];
+        userFilePath(USER_FILE_SETTINGS, path, sizeof path);
+        remove(path);
+        if (!c.bytes.empty()) {
+            FILE* f = fopen(path, "wb");
+            ASSERT_NE(f, nullptr);
+            fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+            fclose(f);
+        }
+        open();
+        EXPECT_EQ(settings().level, defaults.level);
+        EXPECT_EQ(settings().pointsToWin, defaults.pointsToWin);
+        EXPECT_EQ(settings().autosave, defaults.autosave);
+        EXPECT_EQ(settings().humanSide, defaults.humanSide);
+        EXPECT_EQ(settings().language, defaults.language);
+        EXPECT_EQ(window->receiver, window->game);
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, TheTitleEndsByItselfOnceFiveSecondsHavePassed) {
+    // Started just before the millisecond clock wraps: the time still counts.
+    for (uint32_t start : {1000u, 0xFFFFF000u}) {
+        SCOPED_TRACE(start);
+        open(start);
+        windowMillis() = start + 5000;
+        window->onTick(30);
+        EXPECT_EQ(game().mode(), MODE_TITLE);
+        windowMillis() = start + 5001;
+        window->onTick(30);
+        EXPECT_EQ(game().mode(), MODE_PLAYING);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "command 102"), 1);
+        // Only once: the title never comes back.
+        windowMillis() = start + 9000;
+        window->onTick(30);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "command 102"), 1);
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, PressesActOnTheModeBeforeTheGameSeesThem) {
+    enum Event { KEY, ESCAPE, PRESS, CORNER, NEAR_CORNER_X, NEAR_CORNER_Y };
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        Event event;
+        Log expected;
+        bool homePage;
+    } cases[] = {
+        {"title, key", MODE_TITLE, KEY, {"command 102", "command 1", "newGame"}, false},
+        {"title, press in the corner", MODE_TITLE, CORNER, {"command 102", "command 1", "newGame"}, true},
+        {"demo, key", MODE_DEMO, KEY, {"command 103", "pause"}, false},
+        {"demo, Escape", MODE_DEMO, ESCAPE, {"command 103", "pause"}, false},
+        {"game over, key", MODE_GAME_OVER, KEY, {"command 100", "newGame"}, false},
+        {"game over, press", MODE_GAME_OVER, PRESS, {"command 100", "newGame"}, false},
+        {"paused, key", MODE_PAUSED, KEY, {"setMode 2"}, false},
+        {"playing, Escape", MODE_PLAYING, ESCAPE, {"command 103", "pause"}, false},
+        {"playing, key", MODE_PLAYING, KEY, {"keyDown 65"}, false},
+        {"playing, press", MODE_PLAYING, PRESS, {"pointerDown 100,200"}, false},
+        {"playing, press in the corner", MODE_PLAYING, CORNER, {"pointerDown 526,465"}, true},
+        {"playing, press left of the corner", MODE_PLAYING, NEAR_CORNER_X, {"pointerDown 525,465"}, false},
+        {"playing, press above the corner", MODE_PLAYING, NEAR_CORNER_Y, {"pointerDown 526,464"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        game().gameMode = c.mode;
+        switch (c.event) {
+        case KEY: window->onKeyDown('A'); break;
+        case ESCAPE: window->onKeyDown(keysym(KEY_ESCAPE)); break;
+        case PRESS: window->onPointerDown(100, 200); break;
+        case CORNER: window->onPointerDown(526, 465); break;
+        case NEAR_CORNER_X: window->onPointerDown(525, 465); break;
+        case NEAR_CORNER_Y: window->onPointerDown(526, 464); break;
+        }
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(openedUrls(), c.homePage ? std::vector<std::string>{"http://www.example.com?r=qrtLOBO"}
+                                           : std::vector<std::string>{});
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, WhileADialogIsOpenPressesGoToIt) {
+    open();
+    game().gameMode = MODE_PLAYING;
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    ASSERT_NE(dynamic_cast<GMenuWnd*>(window->topDialog()), nullptr);
+    log.clear();
+    window->onKeyDown('A');
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    window->onPointerDown(600, 470);
+    EXPECT_EQ(log, Log{}) << "neither the game nor the commands hear them";
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{}) << "the corner belongs to the game screen";
+}
+
+TEST_F(ShellWindow, CommandTable) {
+    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS, ABOUT };
+    struct Case {
+        const char* name;
+        int command;
+        uint8_t autosave;
+        int loadAnswer;
+        Log expected;
+        int answer;
+        Top top;  // the dialog on top afterwards
+    } cases[] = {
+        {"new game", CMD_NEW_GAME, 0, 0, {"newGame"}, 1, NO_DIALOG},
+        {"new game, high byte set", CMD_NEW_GAME + 256, 0, 0, {"newGame"}, 1, NO_DIALOG},
+        {"best-results check", CMD_TOP10_CHECK, 0, 0, {"newGame"}, 1, NO_DIALOG},
+        {"start, autosave off", CMD_START, 0, 1, {"command 1", "newGame"}, 1, NO_DIALOG},
+        {"start, autosave on", CMD_START, 1, 1, {"loadMatch 0"}, 1, NO_DIALOG},
+        {"start, autosave on, no saved match", CMD_START, 1, 0, {"loadMatch 0", "newGame"}, 1, NO_DIALOG},
+        {"menu", CMD_MENU, 0, 0, {"pause"}, 1, MENU},
+        {"options", CMD_OPTIONS, 0, 0, {}, 1, OPTIONS},
+        {"pick game", CMD_PICK_GAME, 0, 0, {}, 1, PICK_GAME},
+        {"statistics", CMD_STATISTICS, 0, 0, {}, 1, STATISTICS},
+        {"continue", CMD_CONTINUE, 0, 1, {"loadMatch 10000"}, 1, NO_DIALOG},
+        {"continue, no saved match", CMD_CONTINUE, 0, 0, {"loadMatch 10000", "command 1", "newGame"}, 1, NO_DIALOG},
+        {"demo (the window manager's)", CMD_DEMO, 0, 0, {"saveMatch 10000", "startDemo"}, 1, NO_DIALOG},
+        {"best results, not yet", CMD_TOP10, 0, 0, {}, 0, NO_DIALOG},
+        {"name entered, not yet", CMD_TOP10_ENTER, 0, 0, {}, 0, NO_DIALOG},
+        {"publish, not yet", CMD_PUBLISH, 0, 0, {}, 0, NO_DIALOG},
+        {"about", CMD_ABOUT, 0, 0, {}, 1, ABOUT},
+        {"help, not yet", CMD_HELP, 0, 0, {}, 0, NO_DIALOG},
+        {"language, not yet", CMD_LANGUAGE, 0, 0, {}, 0, NO_DIALOG},
+        {"unknown", 200, 0, 0, {}, 0, NO_DIALOG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        settings().autosave = c.autosave;
+        game().loadAnswer = c.loadAnswer;
+        const int answer = window->GWindow::doCommand(c.command);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(log, c.expected);
+        IInterface* top = window->topDialog();
+        const Top seen = !top                                 ? NO_DIALOG
+                         : dynamic_cast<GMenuWnd*>(top)       ? MENU
+                         : dynamic_cast<GOptionsWnd*>(top)    ? OPTIONS
+                         : dynamic_cast<GPickGameWnd*>(top)   ? PICK_GAME
+                         : dynamic_cast<GStatisticsWnd*>(top) ? STATISTICS
+                         : dynamic_cast<IAboutWnd*>(top)      ? ABOUT
+                                                              : NO_DIALOG;
+        EXPECT_EQ(seen, c.top);
+        if (top) {
+            EXPECT_EQ(window->receiver, top);
+        }
+        const bool starts = c.command == CMD_START || (c.command & 0xFF) == CMD_NEW_GAME ||
+                            (c.command == CMD_CONTINUE && c.loadAnswer == 0);
+        EXPECT_EQ(settings().matchStarted, starts ? 1 : 0);
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, StatisticsShowTheCurrentLevelsRecord) {
+    open();
+    settings().level = LEVEL_EXPERT;
+    window->doCommand(CMD_STATISTICS);
+    auto* dialog = dynamic_cast<GStatisticsWnd*>(window->topDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->stats, &settings().levelStats[LEVEL_EXPERT]);
+    EXPECT_EQ(dialog->full, 1);
+}
+
+TEST_F(ShellWindow, EveryCommandLeavesTheReceiverFillingWithTheBlue) {
+    for (int command : {int(CMD_NONE), int(CMD_MENU), int(CMD_OPTIONS), int(CMD_HELP), 200, int(CMD_FOCUS_GAME)}) {
+        SCOPED_TRACE(command);
+        open();
+        window->receiver->backgroundColour = 0x123456;
+        window->receiver->fillBackground = 0;
+        window->doCommand(command);
+        EXPECT_EQ(window->receiver->backgroundColour, BLUE);
+        EXPECT_EQ(window->receiver->fillBackground, 1);
+        if (command == CMD_MENU || command == CMD_OPTIONS) {
+            EXPECT_EQ(window->receiver, window->topDialog()) << "the dialog just pushed";
+        }
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, AFinishedMatchIsCheckedEachTickWhileNoDialogIsOpen) {
+    open();
+    game().gameMode = MODE_GAME_OVER;
+    TestDialog* d = TestDialog::create(window.get(), ORect(300, 200, 339, 239), nullptr);
+    window->pushDialog(d);
+    log.clear();
+    window->onTick(30);
+    EXPECT_EQ(log, Log{}) << "a dialog stands over the finished match";
+    d->cancelled = 0;
+    d->setState(DIALOG_CLOSED);
+    window->onTick(30);
+    EXPECT_EQ(log, (Log{"resume", "command 0"})) << "popped; no new match for a dialog closed with a result";
+    log.clear();
+    window->onTick(30);
+    EXPECT_EQ(log, (Log{"command 100", "newGame", "tick"}));
+}
+
+TEST_F(ShellWindow, ACancelledDialogOverAFinishedMatchStartsANewOne) {
+    struct Case {
+        uint8_t mode, cancelled;
+        Log expected;
+    } cases[] = {
+        // The new match starts while the dialog is still on the stack.
+        {MODE_GAME_OVER, 1, {"command 1", "newGame", "resume", "command 0"}},
+        {MODE_GAME_OVER, 0, {"resume", "command 0"}},
+        {MODE_PLAYING, 1, {"resume", "command 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << ", cancelled " << int(c.cancelled));
+        open();
+        game().gameMode = c.mode;
+        pushClosed(c.cancelled);
+        log.clear();
+        window->onTick(30);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(window->lastCancelled, c.cancelled);
+        EXPECT_EQ(window->receiver, window->game);
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, ExitWritesTheSettingsAndWithAutosaveTheRunningMatch) {
+    struct Case {
+        const char* name;
+        uint8_t autosave, mode;
+        bool saves;
+    } cases[] = {
+        {"autosave off", 0, MODE_PLAYING, false},
+        {"autosave on, playing", 1, MODE_PLAYING, true},
+        {"autosave on, demo", 1, MODE_DEMO, false},
+        {"autosave on, title", 1, MODE_TITLE, false},
+        {"autosave on, game over", 1, MODE_GAME_OVER, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        settings().autosave = c.autosave;
+        settings().level = LEVEL_EXPERT;
+        settings().levelStats[LEVEL_EXPERT].gamesPlayed = 7;
+        game().gameMode = c.mode;
+        window->onDestroy();
+        EXPECT_EQ(log, c.saves ? Log{"saveMatch 0"} : Log{});
+        GSettings written;
+        ASSERT_TRUE(readSettings(written));
+        EXPECT_EQ(written.level, LEVEL_EXPERT);
+        EXPECT_EQ(written.autosave, c.autosave);
+        EXPECT_EQ(written.levelStats[LEVEL_EXPERT].gamesPlayed, 7);
+        window.reset();
+    }
+}
+
+TEST_F(ShellWindow, TheGameGoesFirstAtTeardown) {
+    TestWindow* w = &open();
+    bool sawShared = false;
+    game().onDestroyed = [&](test::RecordingGame&) { sawShared = w->bank && w->resources && w->clips && w->rects; };
+    window.reset();
+    EXPECT_TRUE(sawShared) << "the game is deleted before what its sprites point into";
+}
+
+namespace {
+
+// The window with the real match, on the test's clock.
+class RealGameWindow : public ShellWindow {
+protected:
+    GGame* match = nullptr;
+
+    TestWindow& openReal(uint32_t now = 1000) {
+        windowMillis() = now;
+        window = std::make_unique<TestWindow>(&log, true);
+        match = static_cast<GGame*>(window->game);
+        match->clockSource = test::readWindowMillis;
+        log.clear();
+        return *window;
+    }
+    void tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            windowMillis() += 30;
+            window->onTick(30);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(RealGameWindow, TheTitleGivesWayToAMatchAndEscapePausesIt) {
+    openReal();
+    tick();
+    EXPECT_EQ(match->mode(), MODE_TITLE);
+    windowMillis() = 1000 + 5001;
+    window->onTick(30);
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(match->state, MATCH_SERVE) << "the computer serves first";
+    EXPECT_EQ(settings().matchStarted, 1);
+
+    window->onKeyDown(keysym(KEY_ESCAPE));
+    ASSERT_NE(dynamic_cast<GMenuWnd*>(window->topDialog()), nullptr);
+    EXPECT_EQ(match->menuButton->state, 2) << "paused under the menu";
+    window->onKeyDown(keysym(KEY_LEFT));
+    EXPECT_EQ(match->humanHead->vx, 0) << "the menu has the keys";
+}
+
+TEST_F(RealGameWindow, ExitSavesARunningMatchButNotAFinishedOne) {
+    openReal();
+    settings().autosave = 1;
+    window->doCommand(CMD_START);
+    match->leftHead->score = 3;
+    match->setState(MATCH_SERVE);  // the record follows the latest serve
+    window->onDestroy();
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    ASSERT_TRUE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    GMatchRecord saved;
+    saved.read(bytes);
+    EXPECT_EQ(saved.leftScore, 3);
+    window.reset();
+
+    // A match on its result screen is not saved, and its total does not
+    // reach the settings file to be carried into the older saved match.
+    char path[1024];
+    userFilePath(USER_FILE_AUTOSAVE, path, sizeof path);
+    remove(path);
+    openReal();
+    settings().autosave = 1;
+    window->doCommand(CMD_START);
+    match->setState(MATCH_OVER);
+    settings().totalScore = 8000;
+    window->onDestroy();
+    EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    GSettings written;
+    ASSERT_TRUE(readSettings(written));
+    EXPECT_EQ(written.totalScore, 0);
+}
+
+TEST_F(RealGameWindow, StartResumesTheAutosavedMatch) {
+    GSettings stored;
+    stored.autosave = 1;
+    writeSettings(stored);
+    GMatchRecord record;
+    record.leftScore = 3;
+    record.rightScore = 2;
+    record.rightServes = 1;
+    record.elapsedMillis = 61000;
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    record.write(bytes);
+    ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    openReal();
+    window->onKeyDown(keysym(KEY_SPACE));
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(match->leftHead->score, 3);
+    EXPECT_EQ(match->rightHead->score, 2);
+    EXPECT_EQ(match->serverHead, match->rightHead);
+    EXPECT_EQ(match->elapsedMillis, 61000);
+}
+
+TEST_F(RealGameWindow, AFinishedMatchLeadsToTheNextOne) {
+    openReal();
+    window->doCommand(CMD_START);
+    match->leftHead->score = 5;
+    match->setState(MATCH_OVER);
+    tick(60);
+    window->onKeyDown('q');  // reaches the game, which ends the match
+    EXPECT_EQ(match->mode(), MODE_GAME_OVER);
+    tick();  // the best-results check: no total qualifies yet
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(match->state, MATCH_SERVE);
+    EXPECT_EQ(match->leftHead->score, 0);
+    EXPECT_EQ(settings().totalScore, 0);
+}
+
+TEST_F(ShellWindow, ExitAsksFirstUnlessAutosaveIsOn) {
+    open();
+    window->running = 1;
+    settings().autosave = 1;
+    window->doCommand(CMD_EXIT);
+    EXPECT_EQ(window->running, 0) << "quits at once";
+    EXPECT_EQ(window->topDialog(), nullptr);
+
+    window->running = 1;
+    settings().autosave = 0;
+    window->doCommand(CMD_EXIT);
+    auto* alert = dynamic_cast<IAlert*>(window->topDialog());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_STREQ(alert->text, "Quit the game?");
+    EXPECT_EQ(window->receiver, alert);
+    EXPECT_EQ(alert->backgroundColour, BLUE);
+    test::tickThrough(*window);
+    EXPECT_EQ(window->running, 1) << "only Ok quits";
+    window->onKeyDown(keysym(KEY_ENTER));
+    test::tickThrough(*window, 12);
+    EXPECT_EQ(window->topDialog(), nullptr);
+    EXPECT_EQ(window->running, 0);
+}

@@ -1,0 +1,420 @@
+// The whole game under a virtual X server, with the build's archive and a
+// HOME of its own, played as a person would: the title, the beach scene,
+// keys that walk and jump the heads, a match won by the computer, the menu
+// over a running match, and the settings and the match kept between runs.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game_view.h"
+#include "engine/platform.h"
+#include "harness.h"
+#include "match/match_record.h"
+#include "match/settings.h"
+
+using e2e::Area;
+using e2e::Picture;
+using e2e::Shot;
+using e2e::Side;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the scene puts things, in window pixels.
+constexpr Area CLOCK = {284, 44, 72, 16};        // minutes and seconds
+constexpr Area GROUND = {0, 370, 640, 80};       // where the heads stand and walk, below the menu
+constexpr Area LEFT_COURT = {0, 250, 310, 200};  // one side of the net each
+constexpr Area RIGHT_COURT = {330, 250, 310, 200};
+constexpr Area NET_MESH = {312, 245, 17, 110};   // the net's band, x 319.5, y 237-362
+constexpr Area SERVE_BALL = {145, 337, 28, 28};  // the ball held above the left head's serve spot
+constexpr Area MENU_STRIP = {285, 140, 20, 150};  // inside the main menu, left of the net
+
+// 16.16 serve spots of the heads and the height of a standing head's centre.
+constexpr double LEFT_SPOT_X = 159.75, RIGHT_SPOT_X = 479.25, STANDING_Y = 445 - 30.5;
+
+std::vector<uint8_t> settingsBytes(const GSettings& settings) {
+    std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+    settings.write(bytes.data());
+    return bytes;
+}
+
+std::vector<uint8_t> recordBytes(const GMatchRecord& record) {
+    std::vector<uint8_t> bytes(GMatchRecord::RECORD_SIZE);
+    record.write(bytes.data());
+    return bytes;
+}
+
+// The game installed with the build's archive and sounds, in a session of
+// its own; started again as often as a test likes.
+class Game {
+public:
+    e2e::Session s;
+    e2e::Install data{e2e::gamePath(), false};
+    Window w = 0;
+
+    Game() {
+        data.linkFromBuild("640x480");
+        data.linkFromBuild("wav");
+    }
+    bool ready() const { return s.displayOk() && e2e::GameArt::get().ok(); }
+
+    // Starts the program and waits for its window and the title picture.
+    bool start() {
+        if (!s.start(data.program)) return false;
+        w = s.waitForWindow("Sandy Lobbo");
+        return w != 0 && waitFor(Picture::TITLE);
+    }
+    // Starts the program and leaves the title with a key.
+    bool play() {
+        if (!start()) return false;
+        s.tap(XK_Return);
+        return waitFor(Picture::BEACH);
+    }
+    bool waitFor(Picture picture, int timeoutMs = e2e::TIMEOUT_MS) {
+        return e2e::waitUntil([&] { return e2e::shows(s, w, picture); }, timeoutMs);
+    }
+    Shot shot(const Area& area) { return e2e::shoot(s, w, area); }
+    e2e::HeadSpot head(Side side) {
+        return e2e::findHead(shot(side == Side::LEFT ? LEFT_COURT : RIGHT_COURT), side);
+    }
+    // Waits until the head's centre satisfies the test; its last position.
+    std::optional<e2e::HeadSpot> waitForHead(Side side, const std::function<bool(const e2e::HeadSpot&)>& test,
+                                             int timeoutMs = 5000) {
+        e2e::HeadSpot spot;
+        if (!e2e::waitUntil([&] { return (spot = head(side)).count > 200 && test(spot); }, timeoutMs))
+            return std::nullopt;
+        return spot;
+    }
+    // Waits until an area shows something else than it did.
+    bool waitForChange(const Area& area, int timeoutMs = e2e::TIMEOUT_MS) {
+        const Shot before = shot(area);
+        return e2e::waitUntil([&] { return !(shot(area) == before); }, timeoutMs);
+    }
+    // The shot of an area once it holds still for a few frames (a ball
+    // flying through it does not).
+    Shot steadyShot(const Area& area) {
+        Shot a = shot(area);
+        for (int tries = 0; tries < 50; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Shot b = shot(area);
+            if (b == a) break;
+            a = b;
+        }
+        return a;
+    }
+    bool scoreIs(int left, int right) {
+        return e2e::leftScoreShows(s, w, left) && e2e::rightScoreShows(s, w, right);
+    }
+    bool waitForScore(int left, int right, int timeoutMs = e2e::TIMEOUT_MS) {
+        return e2e::waitUntil([&] { return scoreIs(left, right); }, timeoutMs);
+    }
+    bool menuOpen() { return e2e::shareOf(shot(MENU_STRIP), Picture::BEACH) < 0.2; }
+    std::optional<int> close() {
+        s.requestClose(w);
+        return s.waitExit();
+    }
+    bool fileExists(int number) const {
+        char name[32];
+        snprintf(name, sizeof name, "%06d.bin", number);
+        return std::filesystem::exists(s.home() + ".SandyLobbo-1.6/" + name);
+    }
+};
+
+#define SKIP_WITHOUT_GAME(game) \
+    if (!(game).ready()) GTEST_SKIP() << "needs Xvfb and the build's archive (SANDY_BUILD_DIR)"
+
+long millisSince(Clock::time_point t) {
+    return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+}  // namespace
+
+// Left alone, the title gives way to a match after 5 s: the beach with the
+// net, both heads on their serve spots, the ball held above the left head
+// (the computer serves first) and the score display.
+TEST(Play, TheTitleGivesWayToTheBeachSceneAfterFiveSeconds) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.start()) << g.s.errors();
+    const auto titleShown = Clock::now();
+    ASSERT_TRUE(g.waitFor(Picture::BEACH));
+    EXPECT_GE(millisSince(titleShown), 4000) << "the title stands for 5 s after start-up";
+
+    // The computer waits 75 frames before it serves: the scene stands still.
+    const auto atSpot = [](double x) {
+        return [x](const e2e::HeadSpot& h) { return h.count > 500 && std::abs(h.x - x) < 12; };
+    };
+    const auto left = g.waitForHead(Side::LEFT, atSpot(LEFT_SPOT_X), 2000);
+    const auto right = g.waitForHead(Side::RIGHT, atSpot(RIGHT_SPOT_X), 2000);
+    ASSERT_TRUE(left) << "the left head on its serve spot";
+    ASSERT_TRUE(right) << "the right head on its serve spot";
+    EXPECT_NEAR(left->y, STANDING_Y, 15);
+    EXPECT_NEAR(right->y, STANDING_Y, 15);
+    EXPECT_LT(e2e::shareOf(g.shot(SERVE_BALL), Picture::BEACH), 0.2) << "the ball over the server";
+    EXPECT_LT(e2e::shareOf(g.shot(NET_MESH), Picture::BEACH), 0.8) << "the net's mesh over the pole";
+    EXPECT_GT(e2e::shareOf(g.shot({NET_MESH.left - 25, NET_MESH.top, 15, NET_MESH.height}), Picture::BEACH), 0.9);
+    EXPECT_GT(e2e::shareOf(g.shot({NET_MESH.left + 30, NET_MESH.top, 15, NET_MESH.height}), Picture::BEACH), 0.9);
+    EXPECT_TRUE(g.scoreIs(0, 0)) << "a 0 ending at x 280, a 0 starting at x 360";
+    EXPECT_TRUE(e2e::pointsToWinShows(g.s, g.w, 5));
+    EXPECT_EQ(g.close(), 0);
+}
+
+// A key starts play at once; Left and Right held walk the right head.
+TEST(Play, AKeyStartsPlayAndHeldArrowsWalkTheRightHead) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.start()) << g.s.errors();
+    const auto pressed = Clock::now();
+    g.s.tap(XK_Return);
+    ASSERT_TRUE(g.waitFor(Picture::BEACH));
+    EXPECT_LT(millisSince(pressed), 3000) << "the key, not the timeout, started play";
+
+    const auto start = g.waitForHead(Side::RIGHT, [](const e2e::HeadSpot& h) { return h.count > 500; });
+    ASSERT_TRUE(start);
+    g.s.key(XK_Left, true);
+    const auto walkedLeft = g.waitForHead(Side::RIGHT, [&](const e2e::HeadSpot& h) { return h.x < start->x - 40; });
+    g.s.key(XK_Left, false);
+    ASSERT_TRUE(walkedLeft) << "from x " << start->x;
+    g.s.key(XK_Right, true);
+    const auto walkedRight =
+        g.waitForHead(Side::RIGHT, [&](const e2e::HeadSpot& h) { return h.x > walkedLeft->x + 40; });
+    g.s.key(XK_Right, false);
+    EXPECT_TRUE(walkedRight) << "from x " << walkedLeft->x;
+    EXPECT_EQ(g.close(), 0);
+}
+
+// Two at one keyboard: the arrows and Up for the right head, A, D and W for
+// the left one. Nobody serves until the left head jumps into the ball.
+TEST(Play, TwoPlayersWalkAndJumpTheirHeads) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    GSettings settings;
+    settings.humanSide = HUMAN_TWO_PLAYER;
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(settings)));
+    ASSERT_TRUE(g.play()) << g.s.errors();
+
+    const auto standing = [](const e2e::HeadSpot& h) { return h.count > 500 && std::abs(h.y - STANDING_Y) < 15; };
+    const auto right = g.waitForHead(Side::RIGHT, standing);
+    ASSERT_TRUE(right);
+    g.s.key(XK_Up, true);
+    const auto high = g.waitForHead(Side::RIGHT, [&](const e2e::HeadSpot& h) { return h.y < right->y - 30; });
+    g.s.key(XK_Up, false);
+    EXPECT_TRUE(high) << "Up jumps the right head";
+    EXPECT_TRUE(g.waitForHead(Side::RIGHT, standing)) << "and it lands again";
+
+    const auto left = g.waitForHead(Side::LEFT, standing);
+    ASSERT_TRUE(left);
+    g.s.key(XK_a, true);
+    const auto walked = g.waitForHead(Side::LEFT, [&](const e2e::HeadSpot& h) { return h.x < left->x - 30; });
+    g.s.key(XK_a, false);
+    ASSERT_TRUE(walked) << "A walks the left head";
+    g.s.key(XK_d, true);
+    EXPECT_TRUE(g.waitForHead(Side::LEFT, [&](const e2e::HeadSpot& h) { return h.x > walked->x + 30; }))
+        << "D walks it back";
+    g.s.key(XK_d, false);
+    const auto back = g.waitForHead(Side::LEFT, standing);
+    ASSERT_TRUE(back);
+    g.s.key(XK_w, true);
+    EXPECT_TRUE(g.waitForHead(Side::LEFT, [&](const e2e::HeadSpot& h) { return h.y < back->y - 30; }))
+        << "W jumps it";
+    g.s.key(XK_w, false);
+    EXPECT_EQ(g.close(), 0);
+}
+
+// A match resumed at 4:0 for the computer: it scores the fifth point while
+// the human stands still, the result shows, and a key ends the match.
+TEST(Play, TheComputerScoresWhileTheHumanStandsStillAndTheMatchEnds) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    GSettings settings;
+    settings.autosave = 1;
+    GMatchRecord record;
+    record.leftScore = 4;  // the computer plays on the left
+    record.elapsedMillis = 60000;
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(settings)));
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_AUTOSAVE, recordBytes(record)));
+    ASSERT_TRUE(g.play()) << g.s.errors();
+    ASSERT_TRUE(g.waitForScore(4, 0));
+
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::lossShown(g.s, g.w); }, 90000)) << "the match ends";
+    EXPECT_TRUE(g.scoreIs(5, 0)) << "with the computer's fifth point";
+
+    // Once the result has stood for 60 frames a key ends the match, and the
+    // next one starts at 0:0.
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            g.s.tap(XK_Return);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return !e2e::lossShown(g.s, g.w);
+        },
+        10000));
+    EXPECT_TRUE(g.waitForScore(0, 0));
+    EXPECT_EQ(g.close(), 0);
+}
+
+// Escape opens the menu over a running match and holds its clock; Escape
+// closes it and play goes on; the arrows and Return choose an entry.
+TEST(Play, EscapeOpensTheMenuWhichHoldsTheMatchUntilItCloses) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.play()) << g.s.errors();
+    const Shot serve = g.steadyShot(CLOCK);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !(g.steadyShot(CLOCK) == serve); })) << "the clock runs in the rally";
+
+    g.s.tap(XK_Escape);
+    ASSERT_TRUE(e2e::waitUntil([&] { return g.menuOpen(); }));
+    const Shot clock = g.shot(CLOCK), ground = g.shot(GROUND);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(g.shot(CLOCK) == clock) << "the match clock stands while the menu is open";
+    EXPECT_TRUE(g.shot(GROUND) == ground) << "and so does the match";
+
+    g.s.tap(XK_Escape);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !g.menuOpen(); }));
+    EXPECT_TRUE(g.waitForChange(GROUND)) << "the match goes on";
+    EXPECT_FALSE(g.fileExists(USER_FILE_CONTINUE));
+
+    // The third entry, "Demo", saves the running match and starts the demo.
+    g.s.tap(XK_Escape);
+    ASSERT_TRUE(e2e::waitUntil([&] { return g.menuOpen(); }));
+    g.steadyShot(MENU_STRIP);  // the menu has finished opening
+    g.s.tap(XK_Down);
+    g.s.tap(XK_Down);
+    g.s.tap(XK_Return);
+    EXPECT_TRUE(e2e::waitUntil([&] { return g.fileExists(USER_FILE_CONTINUE); }));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !g.menuOpen(); }));
+    EXPECT_EQ(g.close(), 0);
+}
+
+// The close request ends the program, which writes its settings (file 50).
+TEST(Keep, TheCloseRequestWritesTheSettings) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.start()) << g.s.errors();
+    EXPECT_EQ(g.close(), 0);
+    const auto fresh = e2e::readUserFile(g.s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+    ASSERT_TRUE(fresh) << "written at the first exit";
+    GSettings read;
+    read.read(fresh->data());
+    EXPECT_EQ(read.level, LEVEL_NOVICE);
+    EXPECT_EQ(read.matchStarted, 0) << "closed on the title";
+
+    GSettings chosen;
+    chosen.level = LEVEL_EXPERT;
+    chosen.pointsToWin = 10;
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(chosen)));
+    ASSERT_TRUE(g.play());
+    EXPECT_EQ(g.close(), 0);
+    const auto kept = e2e::readUserFile(g.s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+    ASSERT_TRUE(kept);
+    read.read(kept->data());
+    EXPECT_EQ(read.level, LEVEL_EXPERT);
+    EXPECT_EQ(read.pointsToWin, 10);
+    EXPECT_EQ(read.matchStarted, 1);
+    EXPECT_FALSE(g.fileExists(USER_FILE_AUTOSAVE)) << "autosave is off";
+}
+
+// With autosave on, a match closed after a point is resumed with its score.
+TEST(Keep, AMatchClosedMidPlayIsResumedWithItsScore) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    GSettings settings;
+    settings.autosave = 1;
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(settings)));
+    ASSERT_TRUE(g.play()) << g.s.errors();
+    ASSERT_TRUE(g.waitForScore(0, 0));
+    bool leftScored = false;
+    ASSERT_TRUE(e2e::waitUntil([&] { return (leftScored = g.scoreIs(1, 0)) || g.scoreIs(0, 1); }, 90000))
+        << "a point is scored";
+    // The next point is a serve and a rally away.
+    EXPECT_EQ(g.close(), 0);
+    ASSERT_TRUE(g.fileExists(USER_FILE_AUTOSAVE));
+
+    ASSERT_TRUE(g.play());
+    EXPECT_TRUE(leftScored ? g.waitForScore(1, 0, 5000) : g.waitForScore(0, 1, 5000)) << "resumed at the same score";
+    EXPECT_EQ(g.close(), 0);
+}
+
+// Damaged per-user files are survived: the values that cannot be kept get
+// their defaults, an impossible or short saved match gives a new match.
+TEST(Keep, DamagedFilesAreSurvivedWithDefaults) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    GSettings autosave;
+    autosave.autosave = 1;
+    GMatchRecord impossible;
+    impossible.leftScore = -3;
+    impossible.rightScore = 250;
+    impossible.stage = 9;
+    impossible.elapsedMillis = -5;
+    std::vector<uint8_t> outOfRange = settingsBytes(GSettings());
+    for (int offset : {1, 2, 3, 5, 6, 105, 107, 108, 109}) outOfRange[size_t(offset)] = 200;
+    for (int i = 12; i < 42; ++i) outOfRange[size_t(i)] = 'x';  // a name without its end
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> settings, match;  // no match file when empty
+        bool garbage;  // the last file written as it is, not scrambled: any values
+    } cases[] = {
+        {"settings out of range", outOfRange, {}, false},
+        {"settings short", std::vector<uint8_t>(40, 1), {}, false},
+        {"settings garbage", std::vector<uint8_t>(GSettings::RECORD_SIZE, 0xA7), {}, true},
+        {"impossible saved match", settingsBytes(autosave), recordBytes(impossible), false},
+        {"short saved match", settingsBytes(autosave), std::vector<uint8_t>(10, 3), false},
+        {"garbage saved match", settingsBytes(autosave), std::vector<uint8_t>(48, 0xC3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::removeUserFiles(g.s);
+        if (c.garbage && c.match.empty()) e2e::writeRawUserFile(g.s, USER_FILE_SETTINGS, c.settings);
+        else ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, c.settings));
+        if (!c.match.empty()) {
+            if (c.garbage) e2e::writeRawUserFile(g.s, USER_FILE_AUTOSAVE, c.match);
+            else ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_AUTOSAVE, c.match));
+        }
+        ASSERT_TRUE(g.play()) << g.s.errors();
+        if (!c.garbage) {
+            EXPECT_TRUE(g.waitForScore(0, 0, 3000)) << "a new match";
+            EXPECT_TRUE(e2e::pointsToWinShows(g.s, g.w, 5)) << "to 5 points";
+        }
+        EXPECT_EQ(g.close(), 0);
+        const auto written = e2e::readUserFile(g.s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+        EXPECT_TRUE(written) << "a settings file the next start can read";
+    }
+}
+
+// The toolbar's exit button asks "Quit the game?" (autosave is off) and
+// its Ok ends the program, which keeps its settings.
+TEST(Keep, TheToolbarsExitAsksFirstAndThenQuits) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.play()) << g.s.errors();
+    const Area alertPart = {250, 250, 40, 30};  // inside the centred alert, left of the net
+    g.s.movePointer(g.w, 629, 16);
+    g.s.button(1, true);
+    g.s.button(1, false);
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shareOf(g.shot(alertPart), Picture::BEACH) < 0.2; }))
+        << "the question is asked";
+    EXPECT_TRUE(g.s.running());
+    // Return answers Ok once the alert has finished opening.
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] {
+            g.s.tap(XK_Return);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return !g.s.running();
+        },
+        10000));
+    EXPECT_EQ(g.s.waitExit(), 0);
+    EXPECT_TRUE(g.fileExists(USER_FILE_SETTINGS));
+}
