@@ -11,6 +11,7 @@
 #include "engine/seal/music.h"
 #include "interface/about.h"
 #include "interface/language.h"
+#include "interface/top10_window.h"
 #include "match/game.h"
 #include "match/resources.h"
 #include "match/settings.h"
@@ -114,11 +115,10 @@ int GWindow::doCommand(int command) {
         if (settings) settings->matchStarted = 1;
         handled = IWndManager::doCommand(command);
         break;
-    case CMD_TOP10_CHECK:
-        // Until the best-results table exists no total qualifies: the next
-        // match starts at once (and clears the total).
-        if (game) game->newGame();
-        break;
+    case CMD_TOP10_CHECK: checkBestResult(); break;
+    case CMD_TOP10_ENTER: enterBestResult(); break;
+    case CMD_TOP10: pushDialog(ITop10Wnd::create(this, CMD_NONE)); break;
+    case CMD_PUBLISH: publishBestResult(); break;
     case CMD_START:
         if (settings && settings->autosave == 1) {
             if (game && !game->loadMatch(USER_FILE_AUTOSAVE)) game->newGame();
@@ -144,9 +144,6 @@ int GWindow::doCommand(int command) {
         }
         break;
     case CMD_ABOUT: pushDialog(IAboutWnd::create(this, CMD_MENU)); break;
-    case CMD_TOP10_ENTER:
-    case CMD_TOP10:
-    case CMD_PUBLISH:
     case CMD_HELP:
     case CMD_LANGUAGE:
         // Their dialogs come later; until then nothing happens.
