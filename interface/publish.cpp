@@ -28,14 +28,6 @@ const uint8_t LEVEL_TAGS[5] = {0x4B, 0x6E, 0x93, 0xB5, 0xD8};  // EasyRide .. Wo
 constexpr int CHECK_MODULUS = 251;
 constexpr uint32_t MIXING_CONSTANT = 0x2F6A1C5Du;
 
-template <typename T>
-void deleteUnlisted(const IControlList* list, T*& control) {
-    bool listed = false;
-    for (int i = 0; list && i < list->count; ++i) listed = listed || list->items[i] == control;
-    if (!listed) delete control;
-    control = nullptr;
-}
-
 uint32_t littleEndian(const uint8_t* b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
@@ -127,10 +119,10 @@ IPublishWnd* IPublishWnd::create(IWndManager* manager, int16_t resultCommand) {
 }
 
 IPublishWnd::~IPublishWnd() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, groupBox);
-    deleteUnlisted(controls, text);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(okButton);
+    deleteUnlisted(groupBox);
+    deleteUnlisted(text);
 }
 
 const char* IPublishWnd::item(int n) const {

@@ -25,14 +25,6 @@ namespace {
 
 enum { LEVEL_NAME_SIZE = 64 };
 
-template <typename T>
-void deleteUnlisted(const IControlList* list, T*& control) {
-    bool listed = false;
-    for (int i = 0; list && i < list->count; ++i) listed = listed || list->items[i] == control;
-    if (!listed) delete control;
-    control = nullptr;
-}
-
 }  // namespace
 
 ITop10Wnd* ITop10Wnd::create(IWndManager* manager, int16_t resultCommand) {
@@ -44,14 +36,14 @@ ITop10Wnd* ITop10Wnd::create(IWndManager* manager, int16_t resultCommand) {
 }
 
 ITop10Wnd::~ITop10Wnd() {
-    deleteUnlisted(controls, title);
-    deleteUnlisted(controls, levelFrame);
-    deleteUnlisted(controls, ok);
-    deleteUnlisted(controls, publish);
-    deleteUnlisted(controls, clear);
+    deleteUnlisted(title);
+    deleteUnlisted(levelFrame);
+    deleteUnlisted(ok);
+    deleteUnlisted(publish);
+    deleteUnlisted(clear);
     for (int i = 0; i < ROWS; ++i) {
-        deleteUnlisted(controls, names[i]);
-        deleteUnlisted(controls, scores[i]);
+        deleteUnlisted(names[i]);
+        deleteUnlisted(scores[i]);
     }
 }
 
