@@ -13,6 +13,7 @@
 #include "interface/help_window.h"
 #include "interface/language_window.h"
 #include "interface/language.h"
+#include "interface/top10_window.h"
 #include "match/game.h"
 #include "match/resources.h"
 #include "match/settings.h"
@@ -116,11 +117,10 @@ int GWindow::doCommand(int command) {
         if (settings) settings->matchStarted = 1;
         handled = IWndManager::doCommand(command);
         break;
-    case CMD_TOP10_CHECK:
-        // Until the best-results table exists no total qualifies: the next
-        // match starts at once (and clears the total).
-        if (game) game->newGame();
-        break;
+    case CMD_TOP10_CHECK: checkBestResult(); break;
+    case CMD_TOP10_ENTER: enterBestResult(); break;
+    case CMD_TOP10: pushDialog(ITop10Wnd::create(this, CMD_NONE)); break;
+    case CMD_PUBLISH: publishBestResult(); break;
     case CMD_START:
         if (settings && settings->autosave == 1) {
             if (game && !game->loadMatch(USER_FILE_AUTOSAVE)) game->newGame();
@@ -151,12 +151,6 @@ int GWindow::doCommand(int command) {
     // screen built afterwards (the menu reopened, alerts, dialogs) fetches
     // its texts in the new language.
     case CMD_LANGUAGE: pushDialog(IChooseLanguageWnd::create(this, CMD_NONE)); break;
-    case CMD_TOP10_ENTER:
-    case CMD_TOP10:
-    case CMD_PUBLISH:
-        // Their dialogs come later; until then nothing happens.
-        handled = 0;
-        break;
     default: handled = IWndManager::doCommand(command); break;
     }
     // Every receiver, a dialog just pushed too, clears with the game's blue.

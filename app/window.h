@@ -58,6 +58,23 @@ public:
     // results; 1 when it acted.
     int actOnGameMode();
 
+    // Best results (best_results.cpp).
+    // CMD_TOP10_CHECK: a total that enters the level's table asks for a name
+    // on the on-screen keyboard; any other total starts a new match.
+    void checkBestResult();
+    // CMD_TOP10_ENTER: enters the typed name and the total, remembers the
+    // name, writes the table and shows it; the total becomes 0.
+    void enterBestResult();
+    // CMD_PUBLISH: opens the contest's address with the level's best result
+    // encoded; nothing without a table file.
+    void publishBestResult();
+    // The code of a submission line: three decimal digits a byte of its two
+    // check bytes and its bytes; false (and an empty text) when the code
+    // would not fit `size` bytes with its terminator.
+    static bool encodeResult(const char* line, char* out, int size);
+    // The contest's number of the settings' level (EasyRide and Master both 4).
+    int contestLevelCode() const;
+
 protected:
     // The game of this window: the match over the shared bank, lists and resources.
     virtual IGame* createGame();

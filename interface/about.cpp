@@ -17,7 +17,6 @@
 #include "engine/window.h"
 #include "interface/cut_text.h"
 #include "interface/language.h"
-#include "interface/unlisted.h"
 #include "interface/window_manager.h"
 #include "match/resources.h"
 
@@ -36,12 +35,12 @@ IAboutWnd* IAboutWnd::create(IWndManager* manager, int16_t resultCommand) {
 }
 
 IAboutWnd::~IAboutWnd() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, logo);
-    deleteUnlisted(controls, innerFrame);
-    deleteUnlisted(controls, upperText);
-    deleteUnlisted(controls, lowerText);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(okButton);
+    deleteUnlisted(logo);
+    deleteUnlisted(innerFrame);
+    deleteUnlisted(upperText);
+    deleteUnlisted(lowerText);
 }
 
 const char* IAboutWnd::item(int n) const {

@@ -16,7 +16,6 @@
 #include "interface/alert_kind.h"
 #include "interface/cut_text.h"
 #include "interface/language.h"
-#include "interface/unlisted.h"
 #include "interface/window_manager.h"
 #include "match/resources.h"
 
@@ -42,10 +41,10 @@ IAlert* IAlert::create(const char* title, const char* text, uint8_t kind, IWndMa
 }
 
 IAlert::~IAlert() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, cancelButton);
-    deleteUnlisted(controls, textLabel);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(okButton);
+    deleteUnlisted(cancelButton);
+    deleteUnlisted(textLabel);
     delete[] title;
     title = nullptr;
     delete[] text;

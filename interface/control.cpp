@@ -83,3 +83,17 @@ void IControl::drawHighlight(OSurface* surface) const {
 }
 
 const OImage* IControl::skin(int n) const { return theme && theme->bank ? theme->bank->image(n) : nullptr; }
+
+void IControl::drawMarked(OSurface* surface, const OImage* mark, int dy) {
+    dirty = 0;
+    if (!surface || !theme) return;
+    if (state == CONTROL_FOCUSED || state == CONTROL_PRESSED)
+        drawHighlight(surface);
+    else
+        surface->fillRect(background(), rect);
+    if (state == CONTROL_HIDDEN) return;
+    const int w = mark ? mark->width : 0, h = mark ? mark->height : 0;
+    drawPalettedImage(surface, mark, rect.left + 2, rect.top + dy + (rect.bottom - rect.top - h) / 2,
+                      theme->statePalette[state]);
+    drawCaption(surface, rect.left + w + 6, rect.top + dy + (rect.bottom - rect.top - 11) / 2, state);
+}

@@ -80,6 +80,9 @@ protected:
     void drawHighlight(OSurface* surface) const;
     // The bank image n through the theme, or none.
     const OImage* skin(int n) const;
+    // A check box or radio button: the highlight or background, the mark
+    // image at the left (dy pixels lower than centred) and the caption.
+    void drawMarked(OSurface* surface, const OImage* mark, int dy);
 };
 
 // Every control factory: allocate, construct, pass to the allocation hook,

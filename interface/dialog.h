@@ -121,4 +121,13 @@ protected:
     void present(const ORect& r);
     // One frame of the zoom-open or zoom-close animation.
     void zoomFrame();
+    // Deletes a control that never joined the list (the list's controls are
+    // deleted with the dialog) and forgets it.
+    template <typename T>
+    void deleteUnlisted(T*& control) {
+        bool listed = false;
+        for (int i = 0; controls && i < controls->count; ++i) listed = listed || controls->items[i] == control;
+        if (!listed) delete control;
+        control = nullptr;
+    }
 };

@@ -20,7 +20,6 @@
 #include "engine/window.h"
 #include "interface/cut_text.h"
 #include "interface/language.h"
-#include "interface/unlisted.h"
 #include "interface/window_manager.h"
 #include "match/resources.h"
 
@@ -38,12 +37,12 @@ IHelpWnd* IHelpWnd::create(IWndManager* manager, int16_t resultCommand) {
 }
 
 IHelpWnd::~IHelpWnd() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, nextButton);
-    deleteUnlisted(controls, prevButton);
-    deleteUnlisted(controls, textFrame);
-    deleteUnlisted(controls, helpText);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(okButton);
+    deleteUnlisted(nextButton);
+    deleteUnlisted(prevButton);
+    deleteUnlisted(textFrame);
+    deleteUnlisted(helpText);
 }
 
 const char* IHelpWnd::item(int n) const {

@@ -15,7 +15,6 @@
 #include "engine/window.h"
 #include "interface/cut_text.h"
 #include "interface/language.h"
-#include "interface/unlisted.h"
 #include "interface/window_manager.h"
 #include "match/resources.h"
 #include "match/settings.h"
@@ -35,11 +34,11 @@ IChooseLanguageWnd* IChooseLanguageWnd::create(IWndManager* manager, int16_t res
 }
 
 IChooseLanguageWnd::~IChooseLanguageWnd() {
-    deleteUnlisted(controls, titleFrame);
-    deleteUnlisted(controls, choiceFrame);
-    for (IRadioButton*& button : languageButtons) deleteUnlisted(controls, button);
-    deleteUnlisted(controls, okButton);
-    deleteUnlisted(controls, cancelButton);
+    deleteUnlisted(titleFrame);
+    deleteUnlisted(choiceFrame);
+    for (IRadioButton*& button : languageButtons) deleteUnlisted(button);
+    deleteUnlisted(okButton);
+    deleteUnlisted(cancelButton);
 }
 
 const char* IChooseLanguageWnd::item(int n) const {

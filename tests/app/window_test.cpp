@@ -20,6 +20,7 @@
 #include "interface/help_window.h"
 #include "interface/language_window.h"
 #include "interface/language.h"
+#include "interface/top10_window.h"
 #include "match/game.h"
 #include "match/match_record.h"
 #include "match/resources.h"
@@ -209,7 +210,7 @@ TEST_F(ShellWindow, WhileADialogIsOpenPressesGoToIt) {
 }
 
 TEST_F(ShellWindow, CommandTable) {
-    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS, ABOUT, HELP, LANGUAGE };
+    enum Top { NO_DIALOG, MENU, OPTIONS, PICK_GAME, STATISTICS, ABOUT, TOP10, HELP, LANGUAGE };
     struct Case {
         const char* name;
         int command;
@@ -232,9 +233,9 @@ TEST_F(ShellWindow, CommandTable) {
         {"continue", CMD_CONTINUE, 0, 1, {"loadMatch 10000"}, 1, NO_DIALOG},
         {"continue, no saved match", CMD_CONTINUE, 0, 0, {"loadMatch 10000", "command 1", "newGame"}, 1, NO_DIALOG},
         {"demo (the window manager's)", CMD_DEMO, 0, 0, {"saveMatch 10000", "startDemo"}, 1, NO_DIALOG},
-        {"best results, not yet", CMD_TOP10, 0, 0, {}, 0, NO_DIALOG},
-        {"name entered, not yet", CMD_TOP10_ENTER, 0, 0, {}, 0, NO_DIALOG},
-        {"publish, not yet", CMD_PUBLISH, 0, 0, {}, 0, NO_DIALOG},
+        {"best results", CMD_TOP10, 0, 0, {}, 1, TOP10},
+        {"name entered", CMD_TOP10_ENTER, 0, 0, {}, 1, TOP10},
+        {"publish, no table", CMD_PUBLISH, 0, 0, {}, 1, NO_DIALOG},
         {"about", CMD_ABOUT, 0, 0, {}, 1, ABOUT},
         {"help", CMD_HELP, 0, 0, {}, 1, HELP},
         {"language", CMD_LANGUAGE, 0, 0, {}, 1, LANGUAGE},
@@ -255,6 +256,7 @@ TEST_F(ShellWindow, CommandTable) {
                          : dynamic_cast<GPickGameWnd*>(top)   ? PICK_GAME
                          : dynamic_cast<GStatisticsWnd*>(top) ? STATISTICS
                          : dynamic_cast<IAboutWnd*>(top)      ? ABOUT
+                         : dynamic_cast<ITop10Wnd*>(top)      ? TOP10
                          : dynamic_cast<IHelpWnd*>(top)       ? HELP
                          : dynamic_cast<IChooseLanguageWnd*>(top) ? LANGUAGE
                                                               : NO_DIALOG;

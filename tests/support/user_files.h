@@ -1,0 +1,53 @@
+// A per-user directory of the test's own for as long as the fixture lives,
+// and raw access to the files in it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/text.h"
+#include "support/fixtures.h"
+
+namespace test {
+
+class UserFiles {
+public:
+    UserFiles() : saved(userDirectory) { textCopy(userDirectory, temporaryDirectory().c_str()); }
+    ~UserFiles() { textCopy(userDirectory, saved.c_str()); }
+    UserFiles(const UserFiles&) = delete;
+    UserFiles& operator=(const UserFiles&) = delete;
+
+    // The path of per-user file n.
+    static std::string path(int n) {
+        char p[1100];
+        userFilePath(n, p, sizeof p);
+        return p;
+    }
+    // Writes the bytes as they lie on disk (already scrambled).
+    static void writeRaw(int n, const std::vector<uint8_t>& bytes) {
+        FILE* f = fopen(path(n).c_str(), "wb");
+        if (!f) return;
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    // The file's bytes as they lie on disk; empty when it is missing.
+    static std::vector<uint8_t> readRaw(int n) {
+        std::vector<uint8_t> bytes;
+        FILE* f = fopen(path(n).c_str(), "rb");
+        if (!f) return bytes;
+        for (int c; (c = fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
+        fclose(f);
+        return bytes;
+    }
+    // Stores a record as per-user file n does (scrambled).
+    static bool write(int n, const std::vector<uint8_t>& record) {
+        return saveUserFile(n, record.data(), int(record.size()));
+    }
+
+private:
+    std::string saved;
+};
+
+}  // namespace test
