@@ -62,13 +62,15 @@ TEST(BestResults, AQualifyingTotalAsksForANameAndWritesTheTable) {
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
     s.tap(XK_Return);
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::lossShown(s, w); }, 90000)) << "the stage is lost";
+    // A key ends the finished match once its over-delay has run out; after
+    // each tap wait long enough for the keyboard to open, so that no later
+    // Return reaches the keyboard and confirms the remembered name.
     ASSERT_TRUE(e2e::waitUntil(
         [&] {
             s.tap(XK_Return);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return !e2e::lossShown(s, w);
+            return e2e::waitUntil([&] { return !e2e::lossShown(s, w); }, 2500);
         },
-        10000));
+        20000));
     EXPECT_FALSE(tableFileExists(s)) << "nothing is written before the name is given";
 
     // The keyboard has opened; the first letter replaces the remembered name.

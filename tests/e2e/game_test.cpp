@@ -152,7 +152,11 @@ TEST(Play, TheTitleGivesWayToTheBeachSceneAfterFiveSeconds) {
     ASSERT_TRUE(g.waitFor(Picture::BEACH));
     EXPECT_GE(millisSince(titleShown), 4000) << "the title stands for 5 s after start-up";
 
-    // The computer waits 75 frames before it serves: the scene stands still.
+    // The computer waits 75 frames before it serves; taking the keyboard
+    // focus away stops the frames, so the scene holds still however slowly
+    // this machine reads it back.
+    XSetInputFocus(g.s.display(), DefaultRootWindow(g.s.display()), RevertToPointerRoot, CurrentTime);
+    XSync(g.s.display(), False);
     const auto atSpot = [](double x) {
         return [x](const e2e::HeadSpot& h) { return h.count > 500 && std::abs(h.x - x) < 12; };
     };
