@@ -35,10 +35,6 @@ enum : int {
 
 enum { CHECK_HEIGHT = 18, BUTTON_HEIGHT = 32, FRAME_HEIGHT = 36 };
 
-const char* textOf(const IResources* resources, int item) {
-    return resources && resources->language ? resources->language->text(item) : "";
-}
-
 int widthOf(const ORect& r) { return r.right - r.left + 1; }
 
 // A stored value outside its range is read as its default, so that it
@@ -64,8 +60,8 @@ GOptionsWnd* GOptionsWnd::create(IWndManager* manager, int16_t resultCommand, in
 void GOptionsWnd::init(IWndManager* manager, int16_t resultCommand, int pointingDevice, int musicPlayer) {
     resources = manager->resources;
     theme = resources->theme;
-    auto checkBox = [&](int item) { return ICheckBox::create(theme, capacityFor(textOf(resources, item))); };
-    title = IWinFrame::create(theme, capacityFor(textOf(resources, TXT_OPTIONS)));
+    auto checkBox = [&](int item) { return ICheckBox::create(theme, capacityFor(itemText(resources, item))); };
+    title = IWinFrame::create(theme, capacityFor(itemText(resources, TXT_OPTIONS)));
     autosave = checkBox(TEXT_AUTOSAVE);
     sound = checkBox(TEXT_SOUND);
     if (musicPlayer) music = checkBox(TEXT_MUSIC);
@@ -80,17 +76,17 @@ void GOptionsWnd::init(IWndManager* manager, int16_t resultCommand, int pointing
             radio->radioGroup = INPUT_GROUP;
         }
     }
-    volumeFrame = IFrame::create(theme, capacityFor(textOf(resources, TEXT_VOLUME)));
-    if (pointingDevice) controlsFrame = IFrame::create(theme, capacityFor(textOf(resources, TEXT_CONTROLS)));
-    ok = IButton::create(theme, capacityFor(textOf(resources, TXT_OK)));
-    cancel = IButton::create(theme, capacityFor(textOf(resources, TXT_CANCEL)));
+    volumeFrame = IFrame::create(theme, capacityFor(itemText(resources, TEXT_VOLUME)));
+    if (pointingDevice) controlsFrame = IFrame::create(theme, capacityFor(itemText(resources, TEXT_CONTROLS)));
+    ok = IButton::create(theme, capacityFor(itemText(resources, TXT_OK)));
+    cancel = IButton::create(theme, capacityFor(itemText(resources, TXT_CANCEL)));
     attach(manager, CAPACITY, resultCommand);
 }
 
 int GOptionsWnd::onOpen() {
     GSettings& settings = *resources->settings;
     auto textWidth = [&](const char* text) -> int { return theme->textWidth(text); };
-    auto itemWidth = [&](int item) { return textWidth(textOf(resources, item)); };
+    auto itemWidth = [&](int item) { return textWidth(itemText(resources, item)); };
     const OResourceBank* bank = theme->bank;
     const int cw = bank ? bank->width(SKIN_CHECK_OFF) : 0;
     const int rw = bank ? bank->width(SKIN_RADIO_OFF) : 0;
@@ -100,36 +96,36 @@ int GOptionsWnd::onOpen() {
     rect = sizedRect(18 * textWidth("W"), input[0] ? 240 : 192);
     rect.align(windowArea(window), ALIGN_CENTRE, 0);
     IInterface::onOpen();
-    title->setup(rect, textOf(resources, TXT_OPTIONS));
+    title->setup(rect, itemText(resources, TXT_OPTIONS));
     title->setState(CONTROL_DISABLED);
     const ORect area(rect.left + 10, rect.top + 28, rect.right - 10, rect.bottom - 10);
 
     // 3-5: the switches.
     ORect r = sizedRect(itemWidth(TEXT_SOUND) + 2 * (cw + 1), CHECK_HEIGHT);
     r.align(area, ALIGN_TOP_LEFT, 0);
-    sound->setup(r, textOf(resources, TEXT_SOUND));
+    sound->setup(r, itemText(resources, TEXT_SOUND));
     sound->setChecked(settings.sound == 1);
     if (music) {
         r = sizedRect(itemWidth(TEXT_MUSIC) + 2 * (cw + 1), CHECK_HEIGHT);
         r.align(area, ALIGN_TOP_RIGHT, 0);
-        music->setup(r, textOf(resources, TEXT_MUSIC));
+        music->setup(r, itemText(resources, TEXT_MUSIC));
         music->setChecked(settings.music == 1);
     }
     const int soundTop = sound->rect.top;
     const int effectsWidth = itemWidth(TEXT_EFFECTS) + 2 * (cw + 1);
     r = ORect(rect.left + 10, soundTop + 18, rect.left + 10 + effectsWidth - 1, soundTop + 35);
-    effects->setup(r, textOf(resources, TEXT_EFFECTS));
+    effects->setup(r, itemText(resources, TEXT_EFFECTS));
     effects->setChecked(settings.effects == 1);
 
     // 6-7: the volume frame below Effects, its radios in one row of three.
     r = ORect(rect.left + 10, 0, rect.right - 10, FRAME_HEIGHT - 1);
     r.align(effects->rect, ALIGN_BOTTOM, -10);
-    volumeFrame->setup(r, textOf(resources, TEXT_VOLUME));
+    volumeFrame->setup(r, itemText(resources, TEXT_VOLUME));
     volumeFrame->setState(CONTROL_DISABLED);
     int radioWidths = 0;
     IControlList row(3);
     for (int k = 0; k < 3; ++k) {
-        const char* text = textOf(resources, TEXT_LOW + k);
+        const char* text = itemText(resources, TEXT_LOW + k);
         volume[k]->setup(sizedRect(rw + 5 + textWidth(text), CHECK_HEIGHT), text);
         radioWidths += widthOf(volume[k]->rect);
         row.append(volume[k]);
@@ -144,12 +140,12 @@ int GOptionsWnd::onOpen() {
     if (controlsFrame) {
         r = ORect(vf.left, vf.bottom + 17, vf.right, vf.bottom + 17 + FRAME_HEIGHT - 1);
         r.align(rect, ALIGN_CENTRE_HORIZONTAL, 0);
-        controlsFrame->setup(r, textOf(resources, TEXT_CONTROLS));
+        controlsFrame->setup(r, itemText(resources, TEXT_CONTROLS));
         controlsFrame->setState(CONTROL_DISABLED);
         const ORect& cf = controlsFrame->rect;
         ORect half(cf.left, cf.top, cf.left + widthOf(cf) / 2, cf.bottom);
         for (int k = 0; k < 2; ++k) {
-            const char* text = textOf(resources, k == 0 ? TEXT_KEYS : TEXT_STYLUS);
+            const char* text = itemText(resources, k == 0 ? TEXT_KEYS : TEXT_STYLUS);
             r = sizedRect(rw + 5 + textWidth(text), CHECK_HEIGHT);
             r.align(half, ALIGN_CENTRE, 0);
             input[k]->setup(r, text);
@@ -168,15 +164,15 @@ int GOptionsWnd::onOpen() {
     // 9: Autosave centred below the last frame.
     r = sizedRect(cw + 5 + itemWidth(TEXT_AUTOSAVE), CHECK_HEIGHT);
     r.align(below, ALIGN_BOTTOM_CENTRE, -10);
-    autosave->setup(r, textOf(resources, TEXT_AUTOSAVE));
+    autosave->setup(r, itemText(resources, TEXT_AUTOSAVE));
     autosave->setChecked(settings.autosave == 1);
 
     // 10: the buttons at the bottom-right.
     r = sizedRect(btnW, BUTTON_HEIGHT);
     r.align(rect, ALIGN_BOTTOM_RIGHT, 10);
-    cancel->setup(r, textOf(resources, TXT_CANCEL));
+    cancel->setup(r, itemText(resources, TXT_CANCEL));
     r.align(cancel->rect, ALIGN_LEFT, -10);
-    ok->setup(r, textOf(resources, TXT_OK));
+    ok->setup(r, itemText(resources, TXT_OK));
 
     // 11: the list (and focus) order, the radio choices, the opening.
     IControl* const order[] = {title,     volumeFrame, controlsFrame, sound,    effects,

@@ -33,8 +33,6 @@ public:
     IFrame* controlsFrame = nullptr;  // only with a pointing device
     IButton* ok = nullptr;
     IButton* cancel = nullptr;
-    IResources* resources = nullptr;
-    const ITheme* theme = nullptr;
 
     // The dialog attached to the manager and laid out; the caller pushes it.
     // None without a manager and its resources. The two answers default to

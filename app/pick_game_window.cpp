@@ -31,10 +31,6 @@ enum : int {
     TEXT_FIVE_POINTS = 56,  // 10 and 15 points follow
 };
 
-const char* textOf(const IResources* resources, int item) {
-    return resources && resources->language ? resources->language->text(item) : "";
-}
-
 // A stored value outside its range is read as its default: it must name a
 // radio button (the level one is focused by number), and with none checked
 // Ok would store the group's last member.
@@ -97,8 +93,8 @@ GPickGameWnd* GPickGameWnd::create(IWndManager* manager, int16_t resultCommand) 
 void GPickGameWnd::init(IWndManager* manager, int16_t resultCommand) {
     resources = manager->resources;
     theme = resources->theme;
-    auto frame = [&](int item) { return IFrame::create(theme, capacityFor(textOf(resources, item))); };
-    title = IWinFrame::create(theme, capacityFor(textOf(resources, TXT_PICK_GAME)));
+    auto frame = [&](int item) { return IFrame::create(theme, capacityFor(itemText(resources, item))); };
+    title = IWinFrame::create(theme, capacityFor(itemText(resources, TXT_PICK_GAME)));
     levelFrame = frame(TEXT_LEVEL);
     gameModeFrame = frame(TEXT_GAME_MODE);
     for (IRadioButton*& radio : levels) {
@@ -114,14 +110,14 @@ void GPickGameWnd::init(IWndManager* manager, int16_t resultCommand) {
         radio = IRadioButton::create(theme, 40);
         radio->radioGroup = SIDE_GROUP;
     }
-    ok = IButton::create(theme, capacityFor(textOf(resources, TXT_OK)));
-    cancel = IButton::create(theme, capacityFor(textOf(resources, TXT_CANCEL)));
+    ok = IButton::create(theme, capacityFor(itemText(resources, TXT_OK)));
+    cancel = IButton::create(theme, capacityFor(itemText(resources, TXT_CANCEL)));
     attach(manager, CAPACITY, resultCommand);
 }
 
 int GPickGameWnd::onOpen() {
     const GSettings& settings = *resources->settings;
-    auto itemWidth = [&](int item) -> int { return theme->textWidth(textOf(resources, item)); };
+    auto itemWidth = [&](int item) -> int { return theme->textWidth(itemText(resources, item)); };
     const int r = theme->bank ? theme->bank->width(SKIN_RADIO_OFF) : 0;
     const int btnW = std::max(itemWidth(TXT_OK), itemWidth(TXT_CANCEL)) + 20;
 
@@ -147,7 +143,7 @@ int GPickGameWnd::onOpen() {
 
     // 3-4: the title, then every control from the table.
     IInterface::onOpen();
-    title->setup(rect, textOf(resources, TXT_PICK_GAME));
+    title->setup(rect, itemText(resources, TXT_PICK_GAME));
     title->setState(CONTROL_DISABLED);
     const int t = width / 2;
     const int gameModeLeft = rect.left + t + 5;
@@ -164,7 +160,7 @@ int GPickGameWnd::onOpen() {
                                    TXT_MASTER,        TXT_WORLD_CUP,        TXT_OK,               TXT_CANCEL};
     for (int i = 0; i < SLOT_COUNT; ++i) {
         const Place& p = PLACES[i];
-        slots[i]->setup(ORect(edge(p.left), edge(p.top), edge(p.right), edge(p.bottom)), textOf(resources, texts[i]));
+        slots[i]->setup(ORect(edge(p.left), edge(p.top), edge(p.right), edge(p.bottom)), itemText(resources, texts[i]));
     }
     for (IFrame* frame : {humanFrame, gameModeFrame, levelFrame}) frame->setState(CONTROL_DISABLED);
 

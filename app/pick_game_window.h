@@ -30,8 +30,6 @@ public:
     IRadioButton* sides[3] = {};  // left, right, two players
     IButton* ok = nullptr;
     IButton* cancel = nullptr;
-    IResources* resources = nullptr;
-    const ITheme* theme = nullptr;
 
     // The dialog attached to the manager and laid out; the caller pushes it.
     // None without a manager and its resources.

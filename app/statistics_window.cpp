@@ -24,10 +24,6 @@ enum : int { TEXT_MIN_TIME = 68 };
 
 enum { FULL_HEIGHT = 190, SHORT_HEIGHT = 154, ROW_STEP = 18, BUTTON_HEIGHT = 32, TEXT_SIZE = 32 };
 
-const char* textOf(const IResources* resources, int item) {
-    return resources && resources->language ? resources->language->text(item) : "";
-}
-
 // "a<separator>b" in decimal.
 void formatPair(char* out, int32_t a, const char* separator, int32_t b) {
     char number[12];
@@ -84,13 +80,13 @@ void GStatisticsWnd::init(IWndManager* manager, int16_t resultCommand, const GLe
     full = showAll;
     char name[TEXT_SIZE * 2];
     resources->settings->levelName(name, resources->language);
-    title = IWinFrame::create(theme, capacityFor(textOf(resources, TXT_STATISTICS)));
+    title = IWinFrame::create(theme, capacityFor(itemText(resources, TXT_STATISTICS)));
     levelFrame = IFrame::create(theme, capacityFor(name));
     for (int k = 0; k < rowCount(); ++k) {
         captions[k] = ILabel::create(theme, CAPTION_CAPACITY);
         values[k] = IFormattedLabel::create(theme, VALUE_CAPACITY);
     }
-    ok = IButton::create(theme, capacityFor(textOf(resources, TXT_OK)));
+    ok = IButton::create(theme, capacityFor(itemText(resources, TXT_OK)));
     attach(manager, CAPACITY, resultCommand);
 }
 
@@ -110,11 +106,11 @@ int GStatisticsWnd::onOpen() {
     // 3-5: title, Ok and the frame with the level's name (empty for a level
     // outside the table).
     IInterface::onOpen();
-    title->setup(rect, textOf(resources, TXT_STATISTICS));
+    title->setup(rect, itemText(resources, TXT_STATISTICS));
     title->setState(CONTROL_DISABLED);
-    ORect r = sizedRect(theme->textWidth(textOf(resources, TXT_OK)) + 20, BUTTON_HEIGHT);
+    ORect r = sizedRect(theme->textWidth(itemText(resources, TXT_OK)) + 20, BUTTON_HEIGHT);
     r.align(rect, ALIGN_BOTTOM_RIGHT, 10);
-    ok->setup(r, textOf(resources, TXT_OK));
+    ok->setup(r, itemText(resources, TXT_OK));
     char text[TEXT_SIZE * 2];
     resources->settings->levelName(text, resources->language);
     levelFrame->setup(ORect(rect.left + 10, rect.top + 28, rect.right - 10, rect.bottom - 52), text);
@@ -127,7 +123,7 @@ int GStatisticsWnd::onOpen() {
     const ORect& f = levelFrame->rect;
     for (int k = 0; k < rowCount(); ++k) {
         const int top = f.top + 15 + ROW_STEP * k, bottom = top + 17;
-        const char* caption = textOf(resources, TEXT_MIN_TIME + k);
+        const char* caption = itemText(resources, TEXT_MIN_TIME + k);
         captions[k]->setup(ORect(f.left + 10, top, f.left + 10 + theme->textWidth(caption) - 1, bottom), caption);
         captions[k]->setState(CONTROL_DISABLED);
         formatRow(text, k, s);

@@ -27,10 +27,8 @@ public:
     IWinFrame* title = nullptr;
     IFrame* levelFrame = nullptr;
     IButton* ok = nullptr;
-    IResources* resources = nullptr;
     ILabel* captions[ROW_COUNT] = {};
     IFormattedLabel* values[ROW_COUNT] = {};
-    const ITheme* theme = nullptr;
     ITextStyle digitStyle;  // fixed-width figures, one "9" and a pixel apart
     const GLevelStats* stats = nullptr;  // the settings' record; none reads as zeros
     int32_t full = 1;                    // 1: five rows; 0: the first three

@@ -43,10 +43,6 @@ IAboutWnd::~IAboutWnd() {
     deleteUnlisted(lowerText);
 }
 
-const char* IAboutWnd::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 void IAboutWnd::init(IWndManager* manager, int16_t resultCommand) {
     resources = manager ? manager->resources : nullptr;
     theme = resources ? resources->theme : nullptr;

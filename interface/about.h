@@ -21,8 +21,6 @@ public:
     IFrame* innerFrame = nullptr;  // no caption
     IText* upperText = nullptr;    // item 77
     IText* lowerText = nullptr;    // item 78
-    IResources* resources = nullptr;
-    const ITheme* theme = nullptr;
 
     // The dialog attached to the manager with its controls laid out; the
     // caller pushes it.
@@ -41,7 +39,6 @@ public:
     int onKeyDown(uint32_t keysym) override;
 
 private:
-    const char* item(int n) const;
     // The widest of the first `lines` lines of a formatted text.
     int32_t widestLine(const char* text, int lines) const;
 };

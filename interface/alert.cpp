@@ -59,10 +59,6 @@ void IAlert::setTexts(const char* newTitle, const char* newText, uint8_t newKind
     kind = newKind;
 }
 
-const char* IAlert::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 void IAlert::init(IWndManager* manager, int16_t resultCommand) {
     resources = manager ? manager->resources : nullptr;
     theme = resources ? resources->theme : nullptr;

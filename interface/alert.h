@@ -25,10 +25,8 @@ public:
     ILabel* textLabel = nullptr;
     char* title = nullptr;  // own copies, at most 255 characters each
     char* text = nullptr;
-    IResources* resources = nullptr;
     uint8_t defaultOk = 0;  // Ok rather than Cancel takes the focus first
     uint8_t kind = 0;       // ALERT_*
-    const ITheme* theme = nullptr;
 
     // The alert attached to the manager with its controls laid out; the
     // caller pushes it.
@@ -56,7 +54,6 @@ public:
     int16_t buttonWidth() const;
 
 private:
-    const char* item(int n) const;
     // The button of the kind that a key answers with.
     IButton* answerFor(uint32_t code) const;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/colour.h"
 #include "engine/window.h"
+#include "interface/language.h"
 #include "interface/window_manager.h"
 
 IInterface::~IInterface() {
@@ -32,6 +33,8 @@ int IInterface::attach(IWndManager* m, int capacity, int16_t command) {
 }
 
 IWndManager* IInterface::manager() const { return dynamic_cast<IWndManager*>(window); }
+
+const char* IInterface::item(int n) const { return itemText(resources, n); }
 
 int IInterface::onOpen() {
     keyHeld = 0;

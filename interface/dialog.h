@@ -22,6 +22,8 @@
 #include "interface/control.h"
 
 class IInterface;
+class ITheme;
+struct IResources;
 class IWndManager;
 
 using IControlList = OFixedList<IControl*>;
@@ -55,6 +57,8 @@ public:
     // 1 while a Space press of this dialog pressed the focused control: only
     // the release of that press activates.
     uint8_t spaceHeld = 0;
+    IResources* resources = nullptr;  // the manager's, taken when the dialog is made
+    const ITheme* theme = nullptr;
 
     IInterface() = default;
     // Deletes every control of the list and the list.
@@ -121,6 +125,8 @@ protected:
     void present(const ORect& r);
     // One frame of the zoom-open or zoom-close animation.
     void zoomFrame();
+    // Text item n in the current language (empty without resources).
+    const char* item(int n) const;
     // Deletes a control that never joined the list (the list's controls are
     // deleted with the dialog) and forgets it.
     template <typename T>

@@ -45,10 +45,6 @@ IHelpWnd::~IHelpWnd() {
     deleteUnlisted(helpText);
 }
 
-const char* IHelpWnd::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 void IHelpWnd::init(IWndManager* manager, int16_t resultCommand) {
     resources = manager ? manager->resources : nullptr;
     theme = resources ? resources->theme : nullptr;

@@ -28,8 +28,6 @@ public:
     IButton* prevButton = nullptr;
     IFrame* textFrame = nullptr;  // no caption
     IText* helpText = nullptr;
-    const ITheme* theme = nullptr;
-    IResources* resources = nullptr;
 
     // The dialog attached to the manager with its controls laid out on the
     // first page; the caller pushes it.
@@ -50,7 +48,6 @@ public:
     int onKeyDown(uint32_t keysym) override;
 
 private:
-    const char* item(int n) const;
     bool onLastPage() const;
     static bool usable(const IControl* button);
 };

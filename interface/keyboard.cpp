@@ -79,10 +79,6 @@ IKeyboardWnd::~IKeyboardWnd() {
     }
 }
 
-const char* IKeyboardWnd::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 void IKeyboardWnd::init(IWndManager* manager, int16_t resultCommand, char* buffer, uint8_t maxLength,
                         const char* text) {
     resources = manager ? manager->resources : nullptr;

@@ -62,8 +62,6 @@ public:
     uint32_t capsLock = 0;
     uint32_t shiftOn = 0;
     IControl* lastFocus = nullptr;  // the button that keeps the focus between presses
-    IResources* resources = nullptr;
-    const ITheme* theme = nullptr;
 
     // The keyboard attached to the manager with its controls laid out; the
     // caller pushes it. The buffer must hold maxLength + 1 bytes; a title
@@ -98,7 +96,6 @@ public:
     void relabelKeys();
 
 private:
-    const char* item(int n) const;
     // The index of a key, or -1 for another control.
     int keyIndex(const IControl* control) const;
     bool inEdit(int x, int y) const;

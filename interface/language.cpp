@@ -15,6 +15,7 @@
 #include "engine/maker.h"
 #include "engine/platform.h"
 #include "engine/text.h"
+#include "match/resources.h"
 #include "match/settings.h"
 
 namespace {
@@ -365,4 +366,8 @@ void GSettings::levelName(char* buffer, const GLanguage* language) const {
         textCopy(buffer, language->text(TXT_EASYRIDE + level));
     else
         buffer[0] = 0;
+}
+
+const char* itemText(const IResources* resources, int n) {
+    return resources && resources->language ? resources->language->text(n) : "";
 }

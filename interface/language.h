@@ -69,3 +69,7 @@ private:
 
     void store(int n, const char* text);
 };
+
+struct IResources;
+// Text item n of the shared record's table, or the empty text without one.
+const char* itemText(const IResources* resources, int n);

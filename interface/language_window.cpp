@@ -41,10 +41,6 @@ IChooseLanguageWnd::~IChooseLanguageWnd() {
     deleteUnlisted(cancelButton);
 }
 
-const char* IChooseLanguageWnd::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 void IChooseLanguageWnd::init(IWndManager* manager, int16_t resultCommand) {
     resources = manager ? manager->resources : nullptr;
     theme = resources ? resources->theme : nullptr;

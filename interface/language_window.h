@@ -23,8 +23,6 @@ public:
     IRadioButton* languageButtons[LANGUAGE_COUNT] = {};
     IButton* okButton = nullptr;
     IButton* cancelButton = nullptr;
-    IResources* resources = nullptr;
-    const ITheme* theme = nullptr;
 
     // The dialog attached to the manager with the language in use checked;
     // the caller pushes it.
@@ -43,5 +41,4 @@ public:
     int onKeyDown(uint32_t keysym) override;
 
 private:
-    const char* item(int n) const;
 };

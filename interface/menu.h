@@ -18,7 +18,6 @@ public:
     enum { ROW_HEIGHT = 17, ENTRY_GROUP = 1 };
 
     IMenuFrame* frame = nullptr;    // control 0 once onOpen has run
-    const ITheme* theme = nullptr;  // the manager's
 
     // A bare menu (nothing in the game uses one; the main menu has its own factory).
     static IMenu* create(IWndManager* manager, int capacity);

@@ -125,10 +125,6 @@ IPublishWnd::~IPublishWnd() {
     deleteUnlisted(text);
 }
 
-const char* IPublishWnd::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 void IPublishWnd::init(IWndManager* manager, int16_t resultCommand) {
     resources = manager->resources;
     theme = resources->theme;

@@ -27,8 +27,6 @@ public:
     IButton* okButton = nullptr;
     IFrame* groupBox = nullptr;  // no caption
     IText* text = nullptr;
-    IResources* resources = nullptr;
-    const ITheme* theme = nullptr;
 
     // The dialog attached to the manager and laid out; the caller pushes it.
     // None without the manager's resources.
@@ -44,7 +42,6 @@ public:
     int onKeyDown(uint32_t keysym) override;
 
 private:
-    const char* item(int n) const;
 };
 
 // The contest code of a score at a level: 16 digits and a NUL (17 bytes);

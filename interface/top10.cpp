@@ -14,7 +14,6 @@ enum : int { TEXT_EMPTY = 10, TEXT_ANONYMOUS = 11 };
 
 const char FIXED_ANONYMOUS[] = "Anonymous";
 
-const char* itemOf(const IResources* res, int n) { return res && res->language ? res->language->text(n) : ""; }
 
 // Bytes 0-31 would draw skin and sprite pictures, 127 has no glyph.
 bool drawable(uint8_t c) { return c >= ' ' && c != 127; }
@@ -32,7 +31,7 @@ void ITop10Table::cleanName(char* text, int limit) {
 void ITop10Table::reset(const IResources* res) {
     memset(name, 0, sizeof name);
     for (int i = 0; i < ROWS; ++i) {
-        textCopyN(name[i], res ? itemOf(res, TEXT_EMPTY) : "", NAME_LIMIT);
+        textCopyN(name[i], res ? itemText(res, TEXT_EMPTY) : "", NAME_LIMIT);
         score[i] = 0;
     }
 }
@@ -65,7 +64,7 @@ void ITop10Table::insert(const char* newName, int32_t value, int order, const IR
         memcpy(name[j], name[j - 1], NAME_SIZE);
     }
     memset(name[row], 0, NAME_SIZE);
-    const char* shown = newName && newName[0] ? newName : (res ? itemOf(res, TEXT_ANONYMOUS) : FIXED_ANONYMOUS);
+    const char* shown = newName && newName[0] ? newName : (res ? itemText(res, TEXT_ANONYMOUS) : FIXED_ANONYMOUS);
     textCopyN(name[row], shown, NAME_LIMIT);
     score[row] = value;
 }

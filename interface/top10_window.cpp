@@ -47,10 +47,6 @@ ITop10Wnd::~ITop10Wnd() {
     }
 }
 
-const char* ITop10Wnd::item(int n) const {
-    return resources && resources->language ? resources->language->text(n) : "";
-}
-
 int ITop10Wnd::fileNumber() const { return resources->settings->top10FileNumber(); }
 
 void ITop10Wnd::init(IWndManager* manager, int16_t resultCommand) {

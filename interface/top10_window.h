@@ -21,10 +21,8 @@ public:
     IButton* ok = nullptr;
     IButton* publish = nullptr;
     IButton* clear = nullptr;
-    IResources* resources = nullptr;
     ILabel* names[ROWS] = {};
     IFormattedLabel* scores[ROWS] = {};
-    const ITheme* theme = nullptr;
     ITextStyle digitStyle;  // fixed-width figures, one "9" and a pixel apart
 
     // The window attached to the manager and laid out for the settings'
@@ -51,6 +49,5 @@ public:
     bool clearTable();
 
 private:
-    const char* item(int n) const;
     int fileNumber() const;
 };
