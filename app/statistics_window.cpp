@@ -143,20 +143,8 @@ int GStatisticsWnd::onOpen() {
 
 int GStatisticsWnd::onTick() {
     IInterface::onTick();
-    if (state == DIALOG_ACTIVE && activated == ok) {
-        cancelled = 0;
-        setState(DIALOG_CLOSING);
-        activated = nullptr;
-    }
+    closeWhenChosen(ok);
     return 1;
 }
 
-int GStatisticsWnd::onKeyDown(uint32_t keysym) {
-    if (state != DIALOG_ACTIVE) return 0;
-    const uint32_t code = keyCodeFromKeysym(keysym);
-    if (code == KEY_ENTER || code == KEY_ESCAPE) {
-        activated = ok;
-        return 1;
-    }
-    return IInterface::onKeyDown(keysym);
-}
+int GStatisticsWnd::onKeyDown(uint32_t keysym) { return onKeyDownOkOnly(keysym, ok); }

@@ -115,23 +115,10 @@ int IAboutWnd::onOpen() {
     return 1;
 }
 
-int IAboutWnd::onKeyDown(uint32_t keysym) {
-    if (state != DIALOG_ACTIVE) return 0;
-    const uint32_t code = keyCodeFromKeysym(keysym);
-    // The dialog has no Cancel: both keys act as Ok.
-    if (code == KEY_ENTER || code == KEY_ESCAPE) {
-        activated = okButton;
-        return 1;
-    }
-    return IInterface::onKeyDown(keysym);
-}
+int IAboutWnd::onKeyDown(uint32_t keysym) { return onKeyDownOkOnly(keysym, okButton); }
 
 int IAboutWnd::onTick() {
     IInterface::onTick();
-    if (state == DIALOG_ACTIVE && activated && activated == okButton) {
-        cancelled = 0;
-        resultCommand = CMD_MENU;
-        setState(DIALOG_CLOSING);
-    }
+    if (closeWhenChosen(okButton)) resultCommand = CMD_MENU;
     return 1;
 }

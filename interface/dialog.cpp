@@ -9,6 +9,7 @@
 #include "interface/dialog.h"
 
 #include "engine/colour.h"
+#include "engine/platform.h"
 #include "engine/window.h"
 #include "interface/language.h"
 #include "interface/window_manager.h"
@@ -35,6 +36,24 @@ int IInterface::attach(IWndManager* m, int capacity, int16_t command) {
 IWndManager* IInterface::manager() const { return dynamic_cast<IWndManager*>(window); }
 
 const char* IInterface::item(int n) const { return itemText(resources, n); }
+
+int IInterface::onKeyDownOkOnly(uint32_t keysym, IControl* ok) {
+    if (state != DIALOG_ACTIVE) return 0;
+    const uint32_t code = keyCodeFromKeysym(keysym);
+    if (code == KEY_ENTER || code == KEY_ESCAPE) {
+        activated = ok;
+        return 1;
+    }
+    return IInterface::onKeyDown(keysym);
+}
+
+bool IInterface::closeWhenChosen(const IControl* ok) {
+    if (state != DIALOG_ACTIVE || !activated || activated != ok) return false;
+    activated = nullptr;
+    cancelled = 0;
+    setState(DIALOG_CLOSING);
+    return true;
+}
 
 int IInterface::onOpen() {
     keyHeld = 0;

@@ -127,6 +127,11 @@ protected:
     void zoomFrame();
     // Text item n in the current language (empty without resources).
     const char* item(int n) const;
+    // Keys of a dialog whose only answer is Ok: Return and Escape both
+    // choose it; other keys go to the dialog. 0 while not active.
+    int onKeyDownOkOnly(uint32_t keysym, IControl* ok);
+    // Closes with a result once ok was chosen in the active dialog; true then.
+    bool closeWhenChosen(const IControl* ok);
     // Deletes a control that never joined the list (the list's controls are
     // deleted with the dialog) and forgets it.
     template <typename T>

@@ -192,20 +192,8 @@ int IPublishWnd::onOpen() {
 
 int IPublishWnd::onTick() {
     IInterface::onTick();
-    if (state == DIALOG_ACTIVE && activated && activated == okButton) {
-        activated = nullptr;
-        cancelled = 0;
-        setState(DIALOG_CLOSING);
-    }
+    closeWhenChosen(okButton);
     return 1;
 }
 
-int IPublishWnd::onKeyDown(uint32_t keysym) {
-    if (state != DIALOG_ACTIVE) return 0;
-    const uint32_t code = keyCodeFromKeysym(keysym);
-    if (code == KEY_ENTER || code == KEY_ESCAPE) {
-        activated = okButton;
-        return 1;
-    }
-    return IInterface::onKeyDown(keysym);
-}
+int IPublishWnd::onKeyDown(uint32_t keysym) { return onKeyDownOkOnly(keysym, okButton); }
