@@ -13,8 +13,12 @@ struct ODisplayFormat {
     uint32_t redMask = 0, greenMask = 0, blueMask = 0;
     int32_t redWidth = 0, greenWidth = 0, blueWidth = 0;  // set bits of each mask
     int32_t redShift = 0, greenShift = 0, blueShift = 0;  // lowest bit of each mask
+    // A 15/16-bit pixel is the sum of one entry of each table, indexed by
+    // the 8-bit channel value.
+    uint16_t redTable[256] = {}, greenTable[256] = {}, blueTable[256] = {};
 
-    // Stores the masks with their widths and shifts (0xF800: width 5, shift 11).
+    // Stores the masks with their widths, shifts and tables (0xF800: width
+    // 5, shift 11).
     void setMasks(uint32_t red, uint32_t green, uint32_t blue);
 };
 
