@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include "engine/platform.h"
+#include "engine/present_areas.h"
 #include "engine/seal/music.h"
 
 namespace {
@@ -39,17 +40,22 @@ int OWindow::openHeadless(int16_t w, int16_t h) {
     return 0;
 }
 
-void OWindow::present(const ORect& r) {
+void OWindow::present(const ORect& r) { presentRects(&r, 1); }
+
+void OWindow::present(const ORectList& rects) { presentRects(rects.items, rects.count); }
+
+void OWindow::presentRects(const ORect* rects, int count) {
     if (!surface) return;
-    int left = std::max<int>(r.left, 0), right = std::min<int>(r.right + 1, surface->width - 1);
-    int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom + 1, surface->height - 1);
-    if (left > right || top > bottom) return;
+    OPresentAreas areas;
+    planPresent(rects, count, surface->width, surface->height, areas);
+    if (areas.count == 0) return;
     ++presentCount;
-    lastPresented = ORect(left, top, right, bottom);
+    lastPresented = areas.bounds();
+    presentedPixels += areas.pixels();
     // Presenting takes the surface's lock and leaves it unlocked, with or
     // without a display, so that a headless test sees what a player would.
     surface->lock();
-    if (xw) presentToDisplay(left, top, right, bottom);
+    if (xw) presentToDisplay(areas);
     surface->unlock();
 }
 

@@ -11,6 +11,10 @@
 // A window that is never opened on a display (openHeadless) still owns a
 // surface, and every present() is counted and remembered, so tests can
 // drive screens and watch what they present without an X server.
+//
+// Presenting converts only the areas asked for into the display's format
+// and sends them; on a local display that offers shared memory the image
+// lives there and the server reads it in place.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +22,7 @@
 #include "engine/surface.h"
 
 class OMusic;
+struct OPresentAreas;
 struct OWindowX;
 
 enum : int32_t { PERIOD_FRAME_US = 30000 };
@@ -33,9 +38,11 @@ public:
     int32_t framePeriodUs = PERIOD_FRAME_US;
     uint8_t running = 0;
 
-    // What has been presented: how many times, and the last clipped area.
+    // What has been presented: how many times, the bounding box of the last
+    // areas sent, and the pixels sent in all.
     int32_t presentCount = 0;
     ORect lastPresented;
+    int64_t presentedPixels = 0;
 
     OWindow();
     virtual ~OWindow();
@@ -81,8 +88,11 @@ public:
     void setGeometry(int16_t px, int16_t py, int16_t w, int16_t h);
     // Sends the rectangle, widened by one pixel right and down and clipped
     // to the surface, to the display. A display of depth 8 ends the program
-    // with status 1.
+    // with status 1. Nothing is counted or sent when nothing lies inside.
     void present(const ORect& r);
+    // Sends every rectangle of the list the same way, in one go: close or
+    // overlapping ones are merged where that costs less (present_areas.h).
+    void present(const ORectList& rects);
     void setQuickSound(int flag) { (void)flag; }
     void prepareRun() {}
     // The frame wait of the loop: sleeps until the next deadline and sets
@@ -98,8 +108,9 @@ private:
     int64_t nextFrameUs = 0;   // next frame deadline, monotonic microseconds
     int64_t frameClockUs = 0;  // the clock reading the frame wait took last
 
-    // Converts and sends the clipped rectangle (X11 implementation).
-    void presentToDisplay(int left, int top, int right, int bottom);
+    void presentRects(const ORect* rects, int count);
+    // Converts and sends the areas (X11 implementation).
+    void presentToDisplay(const OPresentAreas& areas);
     // Turns the event last read by the loop into a hook call.
     void handleEvent();
     void releaseDisplay();

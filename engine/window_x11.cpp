@@ -7,7 +7,19 @@
 // in the XImage in the display's own format, which always holds the last
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
+//
+// On a local display that offers the shared-memory extension the image
+// lives in a shared segment: a present converts into it and asks the
+// server to read the areas from there (no copy through the socket), and the
+// next present waits for the server's word that it has read them before it
+// writes into the image again. Without the extension, on a remote display,
+// or when the server cannot attach the segment, the image lives in our own
+// memory and travels with each request; nothing is said about it.
 #include "engine/window.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,6 +27,7 @@
 #include <cstdlib>
 
 #include "engine/display_format.h"
+#include "engine/present_areas.h"
 #include "engine/seal/music.h"
 #include "engine/window_icon.h"
 
@@ -23,6 +36,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xmu/Editres.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/xpm.h>
 
 namespace {
@@ -124,7 +138,109 @@ struct OWindowX {
     // button reports it); none before the first query.
     bool pointerQueried = false;
     int pointerX = 0, pointerY = 0;
+    // The shared image: its segment, the event type of the server's word
+    // that a put has been read, and how many such words are still due.
+    bool shared = false;
+    XShmSegmentInfo segment{};
+    int completionType = -1;
+    int putsInFlight = 0;
 };
+
+namespace {
+
+// The connection is a local socket: only then can the server attach a
+// segment of ours (a forwarded or remote display goes over the network).
+bool localConnection(Display* d) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    return getsockname(ConnectionNumber(d), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+           address.ss_family == AF_UNIX;
+}
+
+int attachError = 0;
+
+int noteAttachError(Display*, XErrorEvent* error) {
+    attachError = error->error_code;
+    return 0;
+}
+
+// Makes the window's image in a shared segment the server has attached;
+// false (and nothing made) when the display cannot take one.
+bool makeSharedImage(OWindowX& x, Display* d, const DisplayState& s, int w, int h) {
+    // The converter writes pixels low byte first, and the server reads the
+    // segment as it stands.
+    if (!localConnection(d) || !XShmQueryExtension(d) || ImageByteOrder(d) != LSBFirst) return false;
+    XShmSegmentInfo& segment = x.segment;
+    XImage* image = XShmCreateImage(d, s.rootVisual, unsigned(s.rootDepth), ZPixmap, nullptr, &segment,
+                                    unsigned(w), unsigned(h));
+    if (!image) return false;
+    if (image->bits_per_pixel != s.format.bytesPerPixel * 8) {
+        XDestroyImage(image);
+        return false;
+    }
+    segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
+    if (segment.shmid < 0) {
+        XDestroyImage(image);
+        return false;
+    }
+    segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        return false;
+    }
+    segment.readOnly = True;
+    // A server that refuses the segment answers with an error, caught here
+    // alone: everything before it is settled first.
+    XSync(d, False);
+    attachError = 0;
+    XErrorHandler previous = XSetErrorHandler(noteAttachError);
+    const Status attached = XShmAttach(d, &segment);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    // Marked for removal at once: the segment goes when both sides let go of
+    // it, however the program ends.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (!attached || attachError != 0) {
+        XDestroyImage(image);
+        shmdt(segment.shmaddr);
+        segment = XShmSegmentInfo{};
+        return false;
+    }
+    image->data = segment.shmaddr;
+    x.image = image;
+    x.shared = true;
+    x.completionType = XShmGetEventBase(d) + ShmCompletion;
+    return true;
+}
+
+// Sends one area of the image to the window at the same place. The last
+// area of a batch asks for the server's word that it has read the image.
+void putArea(OWindowX& x, Display* d, int left, int top, int w, int h, bool last) {
+    if (x.shared) {
+        XShmPutImage(d, x.window, x.gc, x.image, left, top, left, top, unsigned(w), unsigned(h), last ? True : False);
+        if (last) ++x.putsInFlight;
+    } else {
+        XPutImage(d, x.window, x.gc, x.image, left, top, left, top, unsigned(w), unsigned(h));
+    }
+}
+
+Bool isCompletionOf(Display*, XEvent* event, XPointer window) {
+    const OWindowX& x = *reinterpret_cast<const OWindowX*>(window);
+    return event->type == x.completionType && reinterpret_cast<XShmCompletionEvent*>(event)->drawable == x.window;
+}
+
+// Waits until the server has read every area sent from the shared image,
+// leaving other events queued for the loop.
+void awaitPuts(OWindowX& x, Display* d) {
+    while (x.putsInFlight > 0) {
+        XEvent event;
+        XIfEvent(d, &event, isCompletionOf, reinterpret_cast<XPointer>(&x));
+        --x.putsInFlight;
+    }
+}
+
+}  // namespace
 
 int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t h, int flags) {
     (void)flags;
@@ -166,20 +282,22 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     XFree(windowName.value);
     XFree(iconText.value);
 
-    // The image memory becomes the image's: XDestroyImage frees it.
-    const int bytesPerPixel = s.format.bytesPerPixel > 0 ? s.format.bytesPerPixel : 4;
-    char* memory = static_cast<char*>(calloc(size_t(w) * size_t(h), size_t(bytesPerPixel)));
-    if (!memory) fail("Could not allocate memory for whole image data so exiting...\n");
-    xw->image = XCreateImage(d, s.rootVisual, unsigned(s.rootDepth), ZPixmap, 0, memory, unsigned(w),
-                             unsigned(h), 8, 0);
-    if (!xw->image) {
-        free(memory);
-        fputs("OWindow: Cannot create Image Structure \n", stderr);
-        return 0;
+    if (!makeSharedImage(*xw, d, s, w, h)) {
+        // The image memory becomes the image's: XDestroyImage frees it.
+        const int bytesPerPixel = s.format.bytesPerPixel > 0 ? s.format.bytesPerPixel : 4;
+        char* memory = static_cast<char*>(calloc(size_t(w) * size_t(h), size_t(bytesPerPixel)));
+        if (!memory) fail("Could not allocate memory for whole image data so exiting...\n");
+        xw->image = XCreateImage(d, s.rootVisual, unsigned(s.rootDepth), ZPixmap, 0, memory, unsigned(w),
+                                 unsigned(h), 8, 0);
+        if (!xw->image) {
+            free(memory);
+            fputs("OWindow: Cannot create Image Structure \n", stderr);
+            return 0;
+        }
+        // The converter writes pixels low byte first; Xlib swaps them for a
+        // server that wants the other order.
+        xw->image->byte_order = LSBFirst;
     }
-    // The converter writes pixels low byte first; Xlib swaps them for a
-    // server that wants the other order.
-    xw->image->byte_order = LSBFirst;
     xw->gc = XCreateGC(d, xw->window, 0, nullptr);
 
     setTitle("%s", title);
@@ -203,7 +321,14 @@ void OWindow::releaseDisplay() {
     Display* d = displayFormat.display;
     if (xw->gc) XFreeGC(d, xw->gc);
     if (xw->window) XDestroyWindow(d, xw->window);
-    if (xw->image) XDestroyImage(xw->image);
+    if (xw->shared) {
+        XShmDetach(d, &xw->segment);
+        xw->image->data = nullptr;  // the segment is not the image's to free
+        XDestroyImage(xw->image);
+        shmdt(xw->segment.shmaddr);
+    } else if (xw->image) {
+        XDestroyImage(xw->image);
+    }
     if (xw->iconPixmap) XFreePixmap(d, xw->iconPixmap);
     if (xw->iconMask) XFreePixmap(d, xw->iconMask);
     delete xw;
@@ -235,6 +360,11 @@ int OWindow::run() {
 void OWindow::handleEvent() {
     Display* d = displayFormat.display;
     XEvent& e = xw->event;
+    if (isCompletionOf(d, &e, reinterpret_cast<XPointer>(xw))) {
+        // The server has read the shared image of the last present.
+        if (xw->putsInFlight > 0) --xw->putsInFlight;
+        return;
+    }
     switch (e.type) {
     case KeyPress:
         // The key's first column: a letter key gives its lower-case letter
@@ -282,7 +412,7 @@ void OWindow::handleEvent() {
         break;
     case FocusIn:
         xw->focused = true;
-        XPutImage(d, xw->window, xw->gc, xw->image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+        putArea(*xw, d, 0, 0, width, height, true);
         break;
     case FocusOut:
         // No ticks until the focus returns: the picture stands still.
@@ -292,8 +422,7 @@ void OWindow::handleEvent() {
         if (e.xexpose.window == xw->window && e.xexpose.x < width && e.xexpose.y < height) {
             const int w = std::min(e.xexpose.width, width - e.xexpose.x);
             const int h = std::min(e.xexpose.height, height - e.xexpose.y);
-            XPutImage(d, xw->window, xw->gc, xw->image, e.xexpose.x, e.xexpose.y, e.xexpose.x, e.xexpose.y,
-                      unsigned(w), unsigned(h));
+            putArea(*xw, d, e.xexpose.x, e.xexpose.y, w, h, true);
         }
         break;
     case ClientMessage:
@@ -304,14 +433,21 @@ void OWindow::handleEvent() {
     }
 }
 
-void OWindow::presentToDisplay(int left, int top, int right, int bottom) {
+void OWindow::presentToDisplay(const OPresentAreas& areas) {
     Display* d = displayFormat.display;
-    const int result = convertRect(displayFormat.format, surface->lockedPixels, surface->pitch,
-                                   reinterpret_cast<uint8_t*>(xw->image->data), xw->image->bytes_per_line, left,
-                                   top, right, bottom);
-    if (result == CONVERT_PSEUDO_COLOUR) fail("Pseudo Colour Display does not supported yet\n");
-    XPutImage(d, xw->window, xw->gc, xw->image, left, top, left, top, unsigned(right - left + 1),
-              unsigned(bottom - top + 1));
+    // The server may still be reading the shared image from the last present.
+    awaitPuts(*xw, d);
+    uint8_t* image = reinterpret_cast<uint8_t*>(xw->image->data);
+    for (int i = 0; i < areas.count; ++i) {
+        const ORect& a = areas.items[i];
+        if (convertRect(displayFormat.format, surface->lockedPixels, surface->pitch, image, xw->image->bytes_per_line,
+                        a.left, a.top, a.right, a.bottom) == CONVERT_PSEUDO_COLOUR)
+            fail("Pseudo Colour Display does not supported yet\n");
+    }
+    for (int i = 0; i < areas.count; ++i) {
+        const ORect& a = areas.items[i];
+        putArea(*xw, d, a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1, i == areas.count - 1);
+    }
     XFlush(d);
 }
 

@@ -78,7 +78,7 @@ bool inPlay(const GGame& game) { return game.state == MATCH_RALLY || game.state 
 
 void redrawChanged(GGame& game) {
     ORect changed;
-    if (game.drawChanged(changed)) game.window->present(changed);
+    if (game.drawChanged(changed)) game.window->present(*game.rects);
 }
 
 // The address of the maker's postcard page.

@@ -26,7 +26,7 @@ void clearScoreDisplay(GGame& game) {
 
 void redrawChanged(GGame& game) {
     ORect changed;
-    if (game.drawChanged(changed)) game.window->present(changed);
+    if (game.drawChanged(changed)) game.window->present(*game.rects);
 }
 
 }  // namespace

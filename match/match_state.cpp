@@ -275,9 +275,10 @@ int GGame::onTick() {
 
     placeShadows();
     ship.onTick();
+    // Only what changed is sent, rectangle by rectangle; a frame in which
+    // nothing changed sends nothing.
     ORect changed;
-    if (!drawChanged(changed)) changed = ORect();
-    window->present(changed);
+    if (drawChanged(changed)) window->present(*rects);
 
     if (state == MATCH_OVER) {
         if (overDelay > 0) --overDelay;
