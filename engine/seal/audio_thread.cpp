@@ -15,12 +15,23 @@
 // (2) that came first is never overwritten and the thread leaves at once;
 // it runs while the word stays 1 and sets 0 on leaving. The thread sleeps
 // in select on a wake-up descriptor, so a stop does not wait out a period.
+//
+// Between sounds the thread does not wake at all: once every effect voice
+// has been silent and no sound asked for during AUDIO_IDLE_PASSES passes
+// (long enough for the device to play out what it was given), it waits on
+// audioWake until a sound is asked for or the thread is stopped. A silent
+// game (no device) waits for the stop alone.
 
 namespace {
+
+// Passes of silence after which the thread waits to be asked (100 ms).
+constexpr int AUDIO_IDLE_PASSES = 5;
 
 pthread_t audioThread;
 bool threadRunning = false;
 int wakeDescriptor = -1;
+// Moves on at every request and at the stop: what an idle thread waits on.
+std::atomic<uint32_t> audioWake{0};
 
 int makeThread(pthread_t* thread, void* (*run)(void*)) {
     return pthread_create(thread, nullptr, run, nullptr);
@@ -51,6 +62,40 @@ int32_t sleepMicros(int32_t v) {
     return std::max(v, 0);
 }
 
+bool soundAsked() {
+    for (int n = 0; n < soundCount; ++n) {
+        if (soundRequest[n] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Nothing is playing and nothing is asked for.
+bool audioIdle() {
+    if (soundAsked()) {
+        return false;
+    }
+    for (int voice : effectVoices) {
+        int stopped = 1;
+        if (voice >= 0 && sealKit().getVoiceStatus(voice, &stopped) == AUDIO_ERROR_NONE && stopped == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sleeps until a sound is asked for or the thread is to stop. A request or
+// stop made after `seen` was read moves audioWake on, so the wait returns
+// at once; one made before it is seen by the checks.
+void waitUntilAsked() {
+    const uint32_t seen = audioWake;
+    if (soundThreadState != 1 || soundAsked()) {
+        return;
+    }
+    audioWake.wait(seen);
+}
+
 void* audioThreadMain(void*) {
     int32_t state = soundThreadState;
     while (state == 1) {
@@ -61,14 +106,22 @@ void* audioThreadMain(void*) {
     if (state == 0 && soundThreadState.compare_exchange_strong(expected, 1)) {
         OAudioClock clock;
         int32_t lag = 0;
+        int idlePasses = 0;
         while (soundThreadState == 1) {
-            if (soundEnabled == 1) {
-                const uint32_t e = clock.elapsedMicros(monotonicMicros());
-                lag = sleepMicros(passWait(e, lag));
-                seal_exec();
-            } else {
-                // Silent: no kit to serve, one quiet period per pass.
-                sleepFor(PERIOD_AUDIO_US);
+            if (soundEnabled != 1) {
+                // Silent: no kit to serve, nothing to do until the stop.
+                soundThreadState.wait(1);
+                continue;
+            }
+            const uint32_t e = clock.elapsedMicros(monotonicMicros());
+            lag = sleepMicros(passWait(e, lag));
+            seal_exec();
+            idlePasses = audioIdle() ? idlePasses + 1 : 0;
+            if (idlePasses >= AUDIO_IDLE_PASSES) {
+                // The first pass after the wait finds its period long gone:
+                // it serves the request at once, and the pace resumes.
+                waitUntilAsked();
+                idlePasses = 0;
             }
         }
     }
@@ -79,6 +132,11 @@ void* audioThreadMain(void*) {
 }  // namespace
 
 int (*createAudioThread)(pthread_t* thread, void* (*run)(void*)) = makeThread;
+
+void wakeAudioThread() {
+    ++audioWake;
+    audioWake.notify_all();
+}
 
 uint32_t OAudioClock::elapsedMicros(uint32_t now) {
     const uint32_t elapsed = started ? now - previous : 0;
@@ -115,6 +173,7 @@ void stopAudioThread() {
     }
     soundThreadState = 2;
     soundThreadState.notify_all();
+    wakeAudioThread();
     if (wakeDescriptor >= 0) {
         const uint64_t one = 1;
         (void)!write(wakeDescriptor, &one, sizeof one);

@@ -64,6 +64,8 @@ int32_t sleepLength(int32_t v);
 void startAudioThread();
 // Asks the thread to stop, waits (polling briefly) until it has, joins it.
 void stopAudioThread();
+// Wakes the audio thread when it sleeps between sounds (after a request).
+void wakeAudioThread();
 // An audio thread made by startAudioThread has not been stopped yet.
 bool audioThreadRunning();
 // How the thread is made (pthread_create; the tests make it fail).

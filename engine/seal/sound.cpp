@@ -44,6 +44,7 @@ void OSound::play(int n) {
         return;
     }
     soundRequest[n] = 1;
+    wakeAudioThread();
 }
 
 void OSound::setVolume(int option) {
