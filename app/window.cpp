@@ -74,6 +74,12 @@ void GWindow::onTick(uint16_t periodMs) {
     IWndManager::onTick(periodMs);
 }
 
+bool GWindow::ticksIdle() {
+    if (game && (game->mode() == MODE_TITLE || (game->mode() == MODE_GAME_OVER && dialogs && dialogs->count == 0)))
+        return false;
+    return IWndManager::ticksIdle();
+}
+
 int GWindow::actOnGameMode() {
     if (!game || receiver != game) return 0;
     switch (game->mode()) {

@@ -59,6 +59,17 @@ void OWindow::presentRects(const ORect* rects, int count) {
     surface->unlock();
 }
 
+int64_t deadlineAfterIdleWait(int64_t deadline, int64_t now, int32_t period) {
+    // The ticks skipped while idle would have changed nothing, the one due
+    // at the first deadline the wait reached included: that tick would have
+    // come before the input that ended the wait. The next tick is one
+    // period after it.
+    if (deadline < now) deadline += (now - deadline + period - 1) / period * period;
+    return deadline + period;
+}
+
+void OWindow::skipIdleFrames() { nextFrameUs = deadlineAfterIdleWait(nextFrameUs, monotonicMicros(), framePeriodUs); }
+
 int OWindow::waitFrame() {
     // The monotonic clock: a change of the time of day neither freezes the
     // game nor makes it race.

@@ -27,6 +27,12 @@ struct OWindowX;
 
 enum : int32_t { PERIOD_FRAME_US = 30000 };
 
+// The frame deadline after the loop slept idle until `now` (monotonic
+// microseconds) with `deadline` pending: the deadlines go on by whole
+// periods, and the first one reached (at or after `now`) passes untouched,
+// so the ticks keep their place on the frame grid.
+int64_t deadlineAfterIdleWait(int64_t deadline, int64_t now, int32_t period);
+
 class OWindow {
 public:
     int32_t pointerDown = 0;  // 1 while pointer button 1 is held
@@ -55,6 +61,11 @@ public:
     virtual void onDestroy() {}
     // Once a frame while the window has the focus.
     virtual void onTick(uint16_t periodMs) { (void)periodMs; }
+    // True when the next ticks can change nothing until input comes: the
+    // loop then sleeps until an X event arrives instead of waking every
+    // frame, and the ticks that follow keep their place on the frame grid.
+    // The base answers false: every frame ticks.
+    virtual bool ticksIdle() { return false; }
     virtual void onPointerDown(int16_t px, int16_t py) { (void)px, (void)py; }
     virtual void onPointerAux(int16_t px, int16_t py) { (void)px, (void)py; }
     virtual void onPointerUp(int16_t px, int16_t py) { (void)px, (void)py; }
@@ -113,5 +124,10 @@ private:
     void presentToDisplay(const OPresentAreas& areas);
     // Turns the event last read by the loop into a hook call.
     void handleEvent();
+    // Sleeps until the display has an event for the loop (X11), then moves
+    // the frame deadline on (skipIdleFrames).
+    void waitForEvents();
+    // Moves the next frame deadline past an idle wait, by whole periods.
+    void skipIdleFrames();
     void releaseDisplay();
 };

@@ -17,11 +17,13 @@
 // memory and travels with each request; nothing is said about it.
 #include "engine/window.h"
 
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -343,8 +345,14 @@ int OWindow::run() {
         xw->focused = true;
         nextFrameUs = 0;  // the first frame is due at once
         while (running) {
-            const int waited = waitFrame();
-            if (xw->focused && waited == 0) onTick(uint16_t(framePeriodUs / 1000));
+            if (xw->focused && !ticksIdle()) {
+                const int waited = waitFrame();
+                if (waited == 0) onTick(uint16_t(framePeriodUs / 1000));
+            } else {
+                // Without the focus, or with nothing to tick, nothing
+                // happens until input comes: no wake-up every frame.
+                waitForEvents();
+            }
             // Every event that is waiting now, so that input never lags
             // behind by more than a frame; later ones wait for the next pass.
             for (int pending = XPending(d); pending > 0; --pending) {
@@ -355,6 +363,17 @@ int OWindow::run() {
     }
     onDestroy();
     return 0;
+}
+
+void OWindow::waitForEvents() {
+    Display* d = displayFormat.display;
+    XFlush(d);
+    if (XEventsQueued(d, QueuedAlready) == 0) {
+        pollfd connection{displayFormat.connection, POLLIN, 0};
+        while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
+        }
+    }
+    skipIdleFrames();
 }
 
 void OWindow::handleEvent() {

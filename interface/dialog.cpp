@@ -147,6 +147,14 @@ int IInterface::onTick() {
     return 1;
 }
 
+bool IInterface::controlsIdle() const {
+    if (state != DIALOG_ACTIVE) return false;
+    for (int i = 0; controls && i < controls->count; ++i)
+        if (!controls->items[i]->isIdle()) return false;
+    const IControl* control = focused();
+    return !control || (control->state != CONTROL_DISABLED && control->state != CONTROL_HIDDEN);
+}
+
 bool IInterface::appendControl(IControl* control) { return controls && control && controls->append(control); }
 
 void IInterface::drawControls() {

@@ -74,6 +74,9 @@ public:
     int onOpen() override;
     // Zoom frames, control ticks and redraws, focus repair; returns 1.
     int onTick() override;
+    // A dialog's own tick may do more than the base's: only a dialog that
+    // knows it does nothing else says so (controlsIdle helps); false here.
+    bool isIdle() const override { return false; }
     // The focused control first, then one navigation step per press.
     int onKeyDown(uint32_t keysym) override;
     // The focused control; a Space release activates it.
@@ -118,6 +121,9 @@ protected:
     // True when the index names a control of the list.
     bool isValid(int index) const;
     IControl* focused() const;
+    // The base tick would change nothing: the dialog is active, every
+    // control is idle, and the focused control needs no repair.
+    bool controlsIdle() const;
     // Draws one control with the surface locked around it.
     void redraw(IControl* control);
     // Redraws and adds the control's rectangle to the area to present.

@@ -31,6 +31,8 @@ public:
     int onOpen() override;
     // Closes the menu once an entry has been chosen.
     int onTick() override;
+    // Open and nothing chosen: the tick does nothing until input comes.
+    bool isIdle() const override { return !activated && controlsIdle(); }
     // Return chooses, Escape closes, other keys navigate.
     int onKeyDown(uint32_t keysym) override;
     // Inside: the entry under the pointer; outside: the menu closes.

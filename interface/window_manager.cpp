@@ -99,6 +99,11 @@ void IWndManager::onTick(uint16_t periodMs) {
     if (receiver) receiver->onTick();
 }
 
+bool IWndManager::ticksIdle() {
+    const IInterface* top = topDialog();
+    return top && receiver == top && top->state != DIALOG_CLOSED && top->isIdle();
+}
+
 void IWndManager::onPointerDown(int16_t x, int16_t y) {
     if (receiver) receiver->onPointerDown(x, y);
 }

@@ -42,6 +42,8 @@ public:
     int onCreate() override;
     // Pops a closed top dialog (and nothing else that frame), else ticks the receiver.
     void onTick(uint16_t periodMs) override;
+    // The top dialog, open and the receiver, says its tick does nothing.
+    bool ticksIdle() override;
     // The forwarders: each event goes unchanged to the receiver, or nowhere.
     void onPointerDown(int16_t x, int16_t y) override;
     void onPointerAux(int16_t x, int16_t y) override;

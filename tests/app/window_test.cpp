@@ -405,6 +405,7 @@ TEST_F(RealGameWindow, TheTitleGivesWayToAMatchAndEscapePausesIt) {
     openReal();
     tick();
     EXPECT_EQ(match->mode(), MODE_TITLE);
+    EXPECT_FALSE(window->ticksIdle()) << "the title's timeout runs on the ticks";
     windowMillis() = 1000 + 5001;
     window->onTick(30);
     EXPECT_EQ(match->mode(), MODE_PLAYING);
@@ -416,6 +417,8 @@ TEST_F(RealGameWindow, TheTitleGivesWayToAMatchAndEscapePausesIt) {
     EXPECT_EQ(match->menuButton->state, 2) << "paused under the menu";
     window->onKeyDown(keysym(KEY_LEFT));
     EXPECT_EQ(match->humanHead->vx, 0) << "the menu has the keys";
+    tick(12);
+    EXPECT_TRUE(window->ticksIdle()) << "the open menu over the paused match needs no tick";
 }
 
 TEST_F(RealGameWindow, ExitSavesARunningMatchButNotAFinishedOne) {

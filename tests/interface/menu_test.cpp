@@ -118,6 +118,26 @@ TEST_F(Menus, ReturnChoosesTheFocusedEntry) {
     EXPECT_EQ(manager.lastCancelled, 0);
 }
 
+// Open with nothing chosen, a menu's ticks change nothing, so the window
+// need not wake for them; zooming, a choice or closing need every tick.
+TEST_F(Menus, AnOpenMenuTicksIdleUntilAnEntryIsChosen) {
+    EXPECT_FALSE(manager.ticksIdle()) << "no dialog: the game ticks";
+    TestMenu* menu = TestMenu::create(&manager, {{"a", 101}, {"b", 102}});
+    manager.pushDialog(menu);
+    EXPECT_FALSE(manager.ticksIdle()) << "zooming open";
+    test::tickThrough(manager);
+    ASSERT_EQ(menu->state, DIALOG_ACTIVE);
+    EXPECT_TRUE(manager.ticksIdle());
+    tap(KEY_DOWN);
+    EXPECT_TRUE(manager.ticksIdle()) << "moving the focus is drawn at once";
+    tap(KEY_ENTER);
+    EXPECT_FALSE(manager.ticksIdle()) << "the next tick closes the menu";
+    manager.onTick(30);
+    EXPECT_FALSE(manager.ticksIdle()) << "zooming closed";
+    closeOut();
+    EXPECT_FALSE(manager.ticksIdle());
+}
+
 TEST_F(Menus, ArrowsWrapAroundPastSeparators) {
     TestMenu* menu = open({{"-", 0}, {"a", 101}, {"b", 102}, {"-", 0}});
     EXPECT_EQ(menu->focusIndex, 2);
