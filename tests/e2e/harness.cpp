@@ -212,14 +212,15 @@ void Process::stop() {
     child = -1;
 }
 
-VirtualDisplay::VirtualDisplay(int depth, int width, int height) {
+VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vector<std::string>& serverArguments) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
     // Xvfb writes the display number it chose to this descriptor once it
     // accepts connections.
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-                                           screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
+                                     screen, "-nolisten", "tcp", "-noreset"};
+    argv.insert(argv.end(), serverArguments.begin(), serverArguments.end());
     const bool started = server.start("Xvfb", argv, {}, "", "", logs.path() + "xvfb.log");
     close(pipeEnds[1]);
     std::string number;
@@ -252,7 +253,8 @@ VirtualDisplay::~VirtualDisplay() {
     server.stop();
 }
 
-Session::Session(int depth) : x(depth) {}
+Session::Session(int depth, const std::vector<std::string>& serverArguments)
+    : x(depth, 1024, 768, serverArguments) {}
 
 Session::~Session() { program.stop(); }
 

@@ -103,9 +103,12 @@ private:
 };
 
 // Xvfb on a display number it picks itself, and the test's own connection.
+// Extra arguments go to the server (e.g. "-extension", "MIT-SHM" to run it
+// without shared-memory images).
 class VirtualDisplay {
 public:
-    explicit VirtualDisplay(int depth = 24, int width = 1024, int height = 768);
+    explicit VirtualDisplay(int depth = 24, int width = 1024, int height = 768,
+                            const std::vector<std::string>& serverArguments = {});
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -135,7 +138,7 @@ struct WindowFacts {
 // One virtual display, a temporary HOME and one program at a time.
 class Session {
 public:
-    explicit Session(int depth = 24);
+    explicit Session(int depth = 24, const std::vector<std::string>& serverArguments = {});
     ~Session();
 
     bool displayOk() const { return x.ok(); }

@@ -91,13 +91,27 @@ TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
     EXPECT_EQ(s.errors(), "Pseudo Colour Display does not supported yet\n");
 }
 
-class PresentAtDepth : public ::testing::TestWithParam<int> {};
+// A display of a depth, with or without the shared-memory extension (the
+// window then falls back to sending its image through the connection).
+struct DisplayKind {
+    int depth;
+    bool sharedMemory;
+};
+
+void PrintTo(const DisplayKind& kind, std::ostream* os) {
+    *os << "depth " << kind.depth << (kind.sharedMemory ? "" : " without shared memory");
+}
+
+class PresentAtDepth : public ::testing::TestWithParam<DisplayKind> {};
 
 // The probe presents its pattern whole; every pixel must come back as the
 // display can hold it. Then it fills the surface but presents only the
-// rectangle 10,20-10,20, which the widening makes 2 x 2 pixels.
+// rectangle 10,20-10,20, which the widening makes 2 x 2 pixels; then it
+// fills it again and presents a list of two rectangles far apart.
 TEST_P(PresentAtDepth, PatternReadsBackExactly) {
-    e2e::Session s(GetParam());
+    const DisplayKind kind = GetParam();
+    e2e::Session s(kind.depth, kind.sharedMemory ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"-extension", "MIT-SHM"});
     ASSERT_TRUE(s.displayOk());
     ASSERT_TRUE(s.start(e2e::probePath()));
     const Window w = s.waitForWindow("Probe");
@@ -127,10 +141,34 @@ TEST_P(PresentAtDepth, PatternReadsBackExactly) {
             const bool inside = x >= 10 && x <= 11 && y >= 20 && y <= 21;
             EXPECT_EQ(around[size_t((y - 18) * 6 + (x - 8))], inside ? fill : expected(x, y)) << x << "," << y;
         }
+
+    // Each rectangle of the list comes with its widening, nothing between.
+    s.tap(XK_l);
+    ASSERT_TRUE(s.waitForOutput("presented a list\n"));
+    const uint32_t listFill = s.displayable(e2e::PROBE_LIST_FILL);
+    ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 310, 205) == listFill; }));
+    const std::vector<uint32_t> now = s.colours(w, 0, 0, 640, 480);
+    ASSERT_EQ(now.size(), 640u * 480u);
+    auto within = [](const int* r, int x, int y) { return x >= r[0] && x <= r[2] + 1 && y >= r[1] && y <= r[3] + 1; };
+    wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool listed = within(e2e::PROBE_LIST_A, x, y) || within(e2e::PROBE_LIST_B, x, y);
+            const uint32_t want = listed ? listFill : expected(x, y);
+            if (now[size_t(y * 640 + x)] != want && wrong++ == 0)
+                ADD_FAILURE() << "after the list, first wrong pixel at " << x << "," << y << ": " << std::hex
+                              << now[size_t(y * 640 + x)] << " instead of " << want;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, ::testing::Values(24, 16),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth,
+                         ::testing::Values(DisplayKind{24, true}, DisplayKind{16, true}, DisplayKind{15, true},
+                                           DisplayKind{24, false}, DisplayKind{16, false}),
+                         [](const auto& info) {
+                             return "Depth" + std::to_string(info.param.depth) +
+                                    (info.param.sharedMemory ? "" : "WithoutSharedMemory");
+                         });
 
 // Key presses carry the key's unshifted keysym; releases carry it too and
 // are followed by the typed character, only for printable keys and

@@ -124,3 +124,60 @@ TEST(DisplayFormat, OtherFormatsConvertNothing) {
         for (uint8_t byte : c.image) ASSERT_EQ(byte, 0xEE);
     }
 }
+
+// Every format, rectangles of every width from 1 to 9 pixels at every
+// column offset (the conversion reads pixels four at a time and the rest
+// one by one): each pixel inside holds exactly what the per-pixel rule
+// gives, and every byte outside, the fourth byte of a 4-byte pixel
+// included, keeps what it held.
+TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
+    struct Format {
+        const char* name;
+        int depth, bytesPerPixel;
+        uint32_t r, g, b;
+    } formats[] = {
+        {"24 in 4 bytes", 24, 4, 0xFF0000, 0x00FF00, 0x0000FF},
+        {"24 in 3 bytes", 24, 3, 0xFF0000, 0x00FF00, 0x0000FF},
+        {"16 (565)", 16, 2, 0xF800, 0x07E0, 0x001F},
+        {"15 (555)", 15, 2, 0x7C00, 0x03E0, 0x001F},
+        {"16 with blue on top", 16, 2, 0x001F, 0x07E0, 0xF800},
+    };
+    constexpr int W = 13, H = 3;
+    std::vector<uint8_t> surface(W * 3 * H);
+    for (size_t i = 0; i < surface.size(); ++i) surface[i] = uint8_t(i * 37 + 11);
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        ODisplayFormat format;
+        format.depth = f.depth;
+        format.bytesPerPixel = f.bytesPerPixel;
+        format.setMasks(f.r, f.g, f.b);
+        // The rule of the depth for one surface pixel, as bytes low first.
+        auto expected = [&](int x, int y, uint8_t* out) {
+            const uint8_t* p = &surface[size_t(y * W * 3 + x * 3)];
+            if (f.depth == 24) {
+                out[0] = p[0], out[1] = p[1], out[2] = p[2];
+                return;
+            }
+            const uint32_t v = (uint32_t(p[2] >> (8 - format.redWidth)) << format.redShift) |
+                               (uint32_t(p[1] >> (8 - format.greenWidth)) << format.greenShift) |
+                               (uint32_t(p[0] >> (8 - format.blueWidth)) << format.blueShift);
+            out[0] = uint8_t(v), out[1] = uint8_t(v >> 8);
+        };
+        const int bpp = f.bytesPerPixel, written = f.depth == 24 ? 3 : 2;
+        for (int width = 1; width <= 9; ++width)
+            for (int left = 0; left + width <= W; ++left) {
+                std::vector<uint8_t> image(size_t(W * H * bpp), 0xEE);
+                ASSERT_EQ(convertRect(format, surface.data(), W * 3, image.data(), W * bpp, left, 1, left + width - 1, 1),
+                          CONVERT_DONE);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const uint8_t* got = &image[size_t((y * W + x) * bpp)];
+                        uint8_t want[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+                        if (y == 1 && x >= left && x < left + width) expected(x, y, want);
+                        for (int k = 0; k < bpp; ++k)
+                            ASSERT_EQ(got[k], k < written ? want[k] : 0xEE)
+                                << "width " << width << " from " << left << ", pixel " << x << "," << y << " byte " << k;
+                    }
+            }
+    }
+}

@@ -15,4 +15,10 @@ inline uint32_t patternColour(int x, int y) {
 // presents only the rectangle left 10, top 20, right 10, bottom 20.
 constexpr uint32_t PROBE_FILL = 0x102030;
 
+// What it fills its surface with when 'l' is pressed; it then presents a
+// list of two rectangles far apart, PROBE_LIST_A and PROBE_LIST_B.
+constexpr uint32_t PROBE_LIST_FILL = 0xC08040;
+constexpr int PROBE_LIST_A[4] = {10, 20, 10, 20};
+constexpr int PROBE_LIST_B[4] = {300, 200, 309, 204};
+
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // known pattern and writes one line to standard output for each hook the
 // loop calls, so a test can check what reached which hook.
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/window.h"
 #include "probe/pattern.h"
@@ -36,6 +37,15 @@ public:
             surface->unlock();
             present(ORect(10, 20, 10, 20));
             printf("presented\n");
+        }
+        if (keysym == 'l') {
+            surface->lock();
+            surface->fill(e2e::PROBE_LIST_FILL);
+            surface->unlock();
+            ORectList list(2);
+            for (const int* r : {e2e::PROBE_LIST_A, e2e::PROBE_LIST_B}) list.add(ORect(r[0], r[1], r[2], r[3]));
+            present(list);
+            printf("presented a list\n");
         }
     }
     void onKeyUp(uint32_t keysym) override { printf("keyup 0x%x\n", keysym); }
