@@ -32,6 +32,8 @@ bool threadRunning = false;
 int wakeDescriptor = -1;
 // Moves on at every request and at the stop: what an idle thread waits on.
 std::atomic<uint32_t> audioWake{0};
+// True while the thread waits with nothing to play.
+std::atomic<bool> asleep{false};
 
 int makeThread(pthread_t* thread, void* (*run)(void*)) {
     return pthread_create(thread, nullptr, run, nullptr);
@@ -93,7 +95,9 @@ void waitUntilAsked() {
     if (soundThreadState != 1 || soundAsked()) {
         return;
     }
+    asleep = true;
     audioWake.wait(seen);
+    asleep = false;
 }
 
 void* audioThreadMain(void*) {
@@ -110,7 +114,9 @@ void* audioThreadMain(void*) {
         while (soundThreadState == 1) {
             if (soundEnabled != 1) {
                 // Silent: no kit to serve, nothing to do until the stop.
+                asleep = true;
                 soundThreadState.wait(1);
+                asleep = false;
                 continue;
             }
             const uint32_t e = clock.elapsedMicros(monotonicMicros());
@@ -193,3 +199,5 @@ void stopAudioThread() {
 }
 
 bool audioThreadRunning() { return threadRunning; }
+
+bool audioThreadAsleep() { return asleep; }

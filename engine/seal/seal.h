@@ -68,6 +68,9 @@ void stopAudioThread();
 void wakeAudioThread();
 // An audio thread made by startAudioThread has not been stopped yet.
 bool audioThreadRunning();
+// The audio thread waits without a period: nothing plays and nothing is
+// asked for (or the game is silent).
+bool audioThreadAsleep();
 // How the thread is made (pthread_create; the tests make it fail).
 extern int (*createAudioThread)(pthread_t* thread, void* (*run)(void*));
 

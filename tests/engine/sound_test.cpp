@@ -316,6 +316,39 @@ TEST_F(SoundTest, CreatingAndAtOnceDestroyingNeverHangs) {
     }
 }
 
+// Between sounds the thread waits without waking; a request wakes it and
+// is heard in full, and a stop ends the waiting thread at once. A silent
+// game's thread waits for the stop alone.
+TEST_F(SoundTest, TheThreadSleepsBetweenSoundsAndWakesForARequestOrTheStop) {
+    Watchdog watchdog(std::chrono::seconds(20));
+    auto waitAsleep = [] {
+        while (!audioThreadAsleep()) std::this_thread::yield();
+    };
+    std::unique_ptr<OSound> sound;
+    ASSERT_EQ(create(sound), "");
+    waitAsleep();
+    takeCapturedAudio();
+    sound->play(SOUND_POINT);
+    int frames = 0;  // of the wave's value on both channels
+    while (frames < 441) {
+        const std::vector<int16_t> out = takeCapturedAudio();
+        for (size_t i = 0; i + 1 < out.size(); i += 2) frames += out[i] == 3000 && out[i + 1] == 3000 ? 1 : 0;
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(frames, 441) << "the whole wave";
+    waitAsleep();
+    sound.reset();
+    EXPECT_FALSE(audioThreadRunning());
+
+    ASelectOutput(AUDIO_OUTPUT_NONE);
+    sealReset();
+    ASSERT_EQ(create(sound), "");
+    waitAsleep();
+    sound->play(SOUND_POINT);
+    sound.reset();
+    EXPECT_FALSE(audioThreadRunning());
+}
+
 TEST_F(SoundTest, ASecondModuleWhileTheFirstLivesStartsNothing) {
     std::unique_ptr<OSound> first;
     ASSERT_EQ(create(first), "");

@@ -228,6 +228,39 @@ TEST_F(StateTest, TheComputerServesAfterSeventyFiveFrames) {
     EXPECT_EQ(g.ball->held, 0);
 }
 
+// Each frame sends only what it repainted: while two players wait to serve,
+// most frames change nothing (the ship is off with the effects), and those
+// send nothing and leave the surface as it was; the others send their dirty
+// rectangles, far fewer pixels than the whole window.
+TEST(FramePresents, AFrameInWhichNothingChangedSendsNothing) {
+    MatchHost host;
+    host.settings.effects = 0;
+    host.settings.humanSide = HUMAN_TWO_PLAYER;
+    GGame& g = host.build();
+    g.newGame();
+    host.frame();  // the first frame draws the whole scene
+    const OSurface& surface = *host.window.surface;
+    const size_t bytes = size_t(surface.pitch) * surface.height;
+    int still = 0, sent = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_EQ(g.state, MATCH_SERVE);
+        const std::vector<uint8_t> before(surface.pixelMemory, surface.pixelMemory + bytes);
+        const int presents = host.window.presentCount;
+        const int64_t pixels = host.window.presentedPixels;
+        host.frame();
+        if (host.window.presentCount == presents) {
+            ++still;
+            EXPECT_EQ(memcmp(before.data(), surface.pixelMemory, bytes), 0) << "frame " << frame;
+        } else {
+            ++sent;
+            EXPECT_EQ(host.window.presentCount, presents + 1) << "one present a frame";
+            EXPECT_LT(host.window.presentedPixels - pixels, 640 * 480 / 20) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(still, 30);
+    EXPECT_GT(sent, 0);
+}
+
 TEST_F(StateTest, TheClockRunsOnlyInTheRally) {
     // During the serve wait the clock stands.
     for (int i = 0; i < 50; ++i) host.frame();
