@@ -1,8 +1,7 @@
 // The display-independent half of OWindow: construction, the headless
-// surface, the clipping of present and the frame wait.
+// surface, the planning of a present and the frame wait.
 #include "engine/window.h"
 
-#include <algorithm>
 #include <time.h>
 
 #include "engine/platform.h"

@@ -355,7 +355,10 @@ int OWindow::run() {
             }
             // Every event that is waiting now, so that input never lags
             // behind by more than a frame; later ones wait for the next pass.
-            for (int pending = XPending(d); pending > 0; --pending) {
+            // A handler may take events from the queue itself (a present
+            // waits for the server's completion event), so the queue is
+            // asked again before each: the loop never blocks for an event.
+            for (int pending = XPending(d); pending > 0 && XEventsQueued(d, QueuedAlready) > 0; --pending) {
                 XNextEvent(d, &xw->event);
                 handleEvent();
             }
