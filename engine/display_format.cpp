@@ -76,16 +76,17 @@ void copyRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int 
         memcpy(dst + y * dstPitch + left * 3, src + y * srcPitch + left * 3, rowBytes);
 }
 
-// Depth 24 in 4 bytes: blue, green, red into the first three; the fourth
-// byte keeps what it held.
+// Depth 24 in 4 bytes: blue, green, red into the first three, written as
+// one 32-bit word whose fourth byte is 0, which the server ignores and the
+// image memory holds from the start anyway. (Keeping that byte would read
+// every pixel of the image before writing it: more than twice the time.)
 void widenRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int left, int top, int right,
                int bottom) {
     const int count = right - left + 1;
     for (int y = top; y <= bottom; ++y) {
         uint8_t* d = dst + y * dstPitch + left * 4;
         forEachPixel(src + y * srcPitch + left * 3, count, [&](int x, uint32_t rgb) {
-            uint8_t* p = d + x * 4;
-            storeLow32(p, rgb | (loadLow32(p) & 0xFF000000u));
+            storeLow32(d + x * 4, rgb);
         });
     }
 }

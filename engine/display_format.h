@@ -2,8 +2,9 @@
 //
 // The surface holds three bytes a pixel (blue, green, red). The display
 // takes 16-bit pixels packed by its colour masks at depth 15 and 16, or the
-// same three bytes in a 3- or 4-byte pixel at depth 24. Nothing here talks
-// to X, so the conversion is tested with made-up formats.
+// same three bytes in a 3- or 4-byte pixel at depth 24 (the fourth byte 0).
+// Pixels are written whole. Nothing here talks to X, so the conversion is
+// tested with made-up formats.
 #pragma once
 #include <cstdint>
 

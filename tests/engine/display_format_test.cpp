@@ -97,7 +97,7 @@ TEST(DisplayFormat, Depth24CopiesBlueGreenRed) {
         EXPECT_EQ(p[1], 0x34);
         EXPECT_EQ(p[2], 0x12);
         if (bytesPerPixel == 4) {
-            EXPECT_EQ(p[3], 0xEE) << "the fourth byte is not written";
+            EXPECT_EQ(p[3], 0) << "the pixel is written whole, its fourth byte 0";
         }
         EXPECT_EQ(c.pixel(2, 2)[0], 0xEF);
         EXPECT_EQ(c.pixel(2, 2)[2], 0xAB);
@@ -128,8 +128,8 @@ TEST(DisplayFormat, OtherFormatsConvertNothing) {
 // Every format, rectangles of every width from 1 to 9 pixels at every
 // column offset (the conversion reads pixels four at a time and the rest
 // one by one): each pixel inside holds exactly what the per-pixel rule
-// gives, and every byte outside, the fourth byte of a 4-byte pixel
-// included, keeps what it held.
+// gives (a 4-byte pixel's fourth byte 0), and every byte outside keeps what
+// it held.
 TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
     struct Format {
         const char* name;
@@ -155,7 +155,7 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
         auto expected = [&](int x, int y, uint8_t* out) {
             const uint8_t* p = &surface[size_t(y * W * 3 + x * 3)];
             if (f.depth == 24) {
-                out[0] = p[0], out[1] = p[1], out[2] = p[2];
+                out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 0;
                 return;
             }
             const uint32_t v = (uint32_t(p[2] >> (8 - format.redWidth)) << format.redShift) |
@@ -163,7 +163,7 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
                                (uint32_t(p[0] >> (8 - format.blueWidth)) << format.blueShift);
             out[0] = uint8_t(v), out[1] = uint8_t(v >> 8);
         };
-        const int bpp = f.bytesPerPixel, written = f.depth == 24 ? 3 : 2;
+        const int bpp = f.bytesPerPixel;
         for (int width = 1; width <= 9; ++width)
             for (int left = 0; left + width <= W; ++left) {
                 std::vector<uint8_t> image(size_t(W * H * bpp), 0xEE);
@@ -175,7 +175,7 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
                         uint8_t want[4] = {0xEE, 0xEE, 0xEE, 0xEE};
                         if (y == 1 && x >= left && x < left + width) expected(x, y, want);
                         for (int k = 0; k < bpp; ++k)
-                            ASSERT_EQ(got[k], k < written ? want[k] : 0xEE)
+                            ASSERT_EQ(got[k], want[k])
                                 << "width " << width << " from " << left << ", pixel " << x << "," << y << " byte " << k;
                     }
             }
