@@ -4,6 +4,7 @@
 // clips it to the image and to the surface, and walks it row by row with
 // constant steps. Mask bytes: 0 opaque, 255 transparent.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/surface.h"
 
@@ -103,11 +104,14 @@ void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy
 }  // namespace
 
 void OSurface::drawOpaque(const OImage* image, int x, int y, const ORect* limit) {
-    walk(*this, image, x, y, limit, true, false, [](uint8_t* d, const uint8_t* p, int) {
-        d[0] = p[0];
-        d[1] = p[1];
-        d[2] = p[2];
-    });
+    // Every pixel is copied: the region's rows go whole.
+    if (!lockedPixels || !image || !image->pixelData()) return;
+    Region r;
+    if (!findRegion(*this, *image, x, y, limit, 0, r)) return;
+    const uint8_t* pixels = image->pixelData();
+    for (int row = 0; row < r.rows; ++row)
+        memcpy(pixelAt(r.destX, r.destY + row), pixels + ((r.sourceY + row) * image->width + r.sourceX) * 3,
+               size_t(r.columns) * 3);
 }
 
 void OSurface::drawKeyed(const OImage* image, int x, int y, const ORect* limit) {

@@ -1,6 +1,7 @@
 #include "engine/surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/platform.h"
@@ -34,14 +35,15 @@ void OSurface::fillRect(uint32_t colour, const ORect& r) {
     int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, height - 1);
     if (left > right || top > bottom) return;
     uint8_t b = uint8_t(colour), g = uint8_t(colour >> 8), red = uint8_t(colour >> 16);
-    for (int y = top; y <= bottom; ++y) {
-        uint8_t* p = pixelAt(left, y);
-        for (int x = left; x <= right; ++x, p += 3) {
-            p[0] = b;
-            p[1] = g;
-            p[2] = red;
-        }
+    uint8_t* first = pixelAt(left, top);
+    for (uint8_t* p = first; p < first + (right - left + 1) * 3; p += 3) {
+        p[0] = b;
+        p[1] = g;
+        p[2] = red;
     }
+    // The rows below are copies of the first.
+    const size_t rowBytes = size_t(right - left + 1) * 3;
+    for (int y = top + 1; y <= bottom; ++y) memcpy(pixelAt(left, y), first, rowBytes);
 }
 
 void OSurface::fill(uint32_t colour) {
