@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,25 @@ public:
     }
 };
 
+// A new per-user folder for the lifetime of the object, removed afterwards.
+class NewPlayer {
+public:
+    NewPlayer() {
+        if (mkdtemp(folder)) snprintf(userDirectory, sizeof userDirectory, "%s/", folder);
+        else folder[0] = 0;
+    }
+    ~NewPlayer() {
+        std::error_code ignored;
+        if (folder[0]) std::filesystem::remove_all(folder, ignored);
+    }
+    NewPlayer(const NewPlayer&) = delete;
+    NewPlayer& operator=(const NewPlayer&) = delete;
+    bool made() const { return folder[0] != 0; }
+
+private:
+    char folder[32] = "/tmp/dialog-preview-XXXXXX";
+};
+
 void tick(PreviewWindow& w, int frames) {
     for (int i = 0; i < frames; ++i) {
         frameMillis += 30;
@@ -275,15 +295,14 @@ int main(int argc, char** argv) {
     }
     snprintf(dataDirectory, sizeof dataDirectory, "%s/", argv[1]);
     const std::string out = argv[2];
-    // Settings and tables of a new player, in a folder of the preview's own.
-    char home[] = "/tmp/dialog-preview-XXXXXX";
-    if (!mkdtemp(home)) return 1;
-    snprintf(userDirectory, sizeof userDirectory, "%s/", home);
 
     int tight = 0;
     for (int language : {LANGUAGE_ENGLISH, LANGUAGE_FRENCH}) {
         const char* suffix = language == LANGUAGE_FRENCH ? "fr" : "en";
         for (const Shot& shot : SHOTS) {
+            // Each dialog for a new player: a per-user folder of its own.
+            const NewPlayer player;
+            if (!player.made()) return 1;
             PreviewWindow w;
             w.resources->settings->language = uint8_t(language);
             w.resources->settings->autosave = 0;  // so that the exit question is asked
