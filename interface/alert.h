@@ -28,7 +28,7 @@ public:
     // Ok rather than Cancel takes the focus first: the highlighted answer is
     // the one that Return and Space give.
     uint8_t defaultOk = 1;
-    uint8_t kind = 0;       // ALERT_*
+    uint8_t kind = 0;  // ALERT_*
 
     // The alert attached to the manager with its controls laid out; the
     // caller pushes it.
