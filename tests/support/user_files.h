@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/platform.h"
@@ -48,6 +49,24 @@ public:
 
 private:
     std::string saved;
+};
+
+// While it lives, every save fails as on a full disk: with a file-size
+// limit of 0 the first byte written is refused (and the save keeps the
+// limit's signal from ending the program).
+class SavesFail {
+public:
+    SavesFail() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit none{0, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~SavesFail() { setrlimit(RLIMIT_FSIZE, &saved); }
+    SavesFail(const SavesFail&) = delete;
+    SavesFail& operator=(const SavesFail&) = delete;
+
+private:
+    rlimit saved{};
 };
 
 }  // namespace test
