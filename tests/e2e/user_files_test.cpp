@@ -2,7 +2,8 @@
 // read at start-up, the saved match resumed when the title is left with
 // autosave on, and the best-results table read when Top 10 opens. Each
 // reads as missing, so the game starts, answers and closes on request, and
-// nothing is written outside the per-user folder.
+// nothing is written outside the per-user folder. And under a file-size
+// limit the save fails and says so, and the game still closes cleanly.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -10,9 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/platform.h"
@@ -144,4 +147,39 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
             EXPECT_TRUE(isFifo(fifo)) << "nothing was written there";
         EXPECT_EQ(s.errors().find("cannot save"), std::string::npos) << s.errors();
     }
+}
+
+// A file-size limit below the settings record: the save at exit fails with
+// one line on stderr instead of the limit's signal ending the game, and the
+// older settings file stays whole.
+TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
+    e2e::Session s;
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkFromBuild("640x480");
+    data.linkFromBuild("wav");
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit";
+    // The game itself, started by its own path so that it finds its data,
+    // with files limited to 250 bytes.
+    data.addFile("limited", "#!/bin/sh\nexec /usr/bin/prlimit --fsize=250 \"$(dirname \"$0\")/sandylobbo\"\n");
+    ASSERT_EQ(chmod((data.dir() + "limited").c_str(), 0755), 0);
+    GSettings older;
+    older.level = LEVEL_EXPERT;
+    std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+    older.write(bytes.data());
+    ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes));
+    const std::string folder = e2e::userFolder(s);
+    const std::set<std::string> before = entries(folder);
+
+    ASSERT_TRUE(s.start(data.dir() + "limited"));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    EXPECT_TRUE(play(s, w));
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << "not ended by a signal";
+    EXPECT_NE(s.errors().find("cannot save ~/.SandyLobbo-1.6/000050.bin: File too large\n"), std::string::npos)
+        << s.errors();
+    EXPECT_EQ(entries(folder), before) << "no temporary file is left";
+    EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(bytes))
+        << "the older settings stay whole (the match started would have changed them)";
 }
