@@ -120,6 +120,27 @@ TEST_F(PhysicsTest, AHeadSteeredFastByThePointerSendsTheBallAwayWithoutWrapping)
     EXPECT_GT(g.ball->vx, -200000);
 }
 
+TEST_F(PhysicsTest, ABallRestingBesideTheNetLineRollsOffTheBandTopByItself) {
+    // Off the net line the band's top leans the ball over: its rolling
+    // speed grows a little each sub-step until it drops beside the net.
+    // Nothing kicks it, however long it stays on the top.
+    for (double offset : {0.2, 0.5, 1.5, -0.2, -0.5, -1.5}) {
+        SCOPED_TRACE(offset);
+        test::putBall(g, 319.5 + offset, 228);
+        int32_t before = 0, largestChange = 0;
+        int steps = 0;
+        for (; g.ball->worldY >= world(200) && steps < 1000; ++steps) {
+            g.physicsStep(LEVEL_NOVICE);
+            largestChange = std::max(largestChange, std::abs(g.ball->vx - before));
+            before = g.ball->vx;
+        }
+        EXPECT_LT(steps, 1000) << "it leaves the top";
+        EXPECT_LT(largestChange, 50);
+        const int32_t fromNet = g.ball->worldX - world(319.5);
+        EXPECT_GT(offset < 0 ? -fromNet : fromNet, world(15)) << "on the side it leaned to";
+    }
+}
+
 // One scenario on the left, and its mirror image on the right.
 struct Scene {
     const char* name;
