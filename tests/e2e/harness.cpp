@@ -289,6 +289,17 @@ Window Session::waitForWindow(const std::string& title, int timeoutMs) {
 std::string Session::output() const { return readFile(outputFolder.path() + "out"); }
 std::string Session::errors() const { return readFile(outputFolder.path() + "err"); }
 
+std::string Session::errorsBesidesSound() const {
+    const std::string notice = "No sound device could be opened (tried ";
+    std::string text = errors();
+    const size_t at = text.find(notice);
+    if (at != std::string::npos) {
+        const size_t end = text.find('\n', at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    }
+    return text;
+}
+
 bool Session::waitForOutput(const std::string& text, int timeoutMs) {
     return waitUntil([&] { return output().find(text) != std::string::npos; }, timeoutMs);
 }

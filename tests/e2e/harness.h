@@ -156,6 +156,9 @@ public:
     // What the program wrote so far.
     std::string output() const;
     std::string errors() const;
+    // Standard error less the one line that a machine without a sound
+    // device adds (whether it has one varies from machine to machine).
+    std::string errorsBesidesSound() const;
     // Waits until standard output holds the text.
     bool waitForOutput(const std::string& text, int timeoutMs = TIMEOUT_MS);
 

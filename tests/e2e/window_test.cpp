@@ -76,7 +76,7 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
 
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 0) << s.errors();
-    EXPECT_EQ(s.errors(), "");
+    EXPECT_EQ(s.errorsBesidesSound(), "");
 }
 
 // At depth 8 the game cannot show its pictures: it says so and fails.
@@ -88,7 +88,7 @@ TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
     ASSERT_TRUE(data.linkFromBuild("wav"));
     ASSERT_TRUE(s.start(data.program));
     EXPECT_EQ(s.waitExit(), 1);
-    EXPECT_EQ(s.errors(), "Pseudo Colour Display does not supported yet\n");
+    EXPECT_EQ(s.errorsBesidesSound(), "Pseudo Colour Display does not supported yet\n");
 }
 
 class PresentAtDepth : public ::testing::TestWithParam<int> {};
