@@ -3,6 +3,11 @@
 // fresh shared record and sprite lists for every match, no sound device,
 // and a clock that moves 30 ms a frame. Both heads can be left to the
 // computer player, so that a match goes on without anyone at the keys.
+//
+// The window measures 640 x 480, so the match lays out as in the game, but
+// its surface is a single row: every sprite is still drawn, clipped to that
+// row, so that a frame costs little more than the match's rules (the
+// blitters have a fuzz target of their own).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int MATCH_FRAMES = 120;
+constexpr int MATCH_FRAMES = 300;
 
 // The settings a record is resumed under: from the bytes after it, else a
 // 15-point World Cup (the widest range of what a record may hold).

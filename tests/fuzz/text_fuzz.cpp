@@ -12,10 +12,11 @@
 //   byte 5, 6 the style's blank width and spacing (signed)
 //   byte 7    the page to show first
 // The formatted text control breaks the text into pages that must cover it
-// in order, and draws each; the theme draws and measures the same bytes as
-// plain text (picture codes, new lines, a clip) and, cut to the 255 bytes a
-// styled text may hold, as a styled one. Nothing may be drawn outside the
-// surface's pixels (its spare row behind the last is watched).
+// in order, and draws each (up to the 24th); the theme draws and measures
+// the same bytes as plain text (picture codes, new lines, a clip) and, cut
+// to the 255 bytes a styled text may hold, as a styled one. Nothing may be
+// drawn outside the surface's pixels (its spare row behind the last is
+// watched).
 #include <cstring>
 #include <string>
 
