@@ -67,8 +67,12 @@ void checkImage(const OImage& image) {
 // Every blitter, whatever the kind: one that lacks the data it reads must
 // draw nothing rather than read past a buffer.
 void drawEveryWay(OSurface& s, const OImage* image, int x, int y, const ORect* limit, int n) {
-    static uint32_t palette[256];
-    for (int i = 0; i < 256; ++i) palette[i] = uint32_t(i) * 0x010101u;
+    static const struct Grey {
+        uint32_t colour[256];
+        Grey() {
+            for (int i = 0; i < 256; ++i) colour[i] = uint32_t(i) * 0x010101u;
+        }
+    } palette;
     const int fx = (n * 37) & 255, fy = (n * 91) & 255, opacity = (n * 53) & 255;
     s.drawOpaque(image, x, y, limit);
     s.drawKeyed(image, x, y, limit);
@@ -78,7 +82,7 @@ void drawEveryWay(OSurface& s, const OImage* image, int x, int y, const ORect* l
     s.drawAlphaSub(image, x, y, fx, fy, limit);
     s.drawAlphaFadedSub(image, x, y, fx, fy, opacity, limit);
     s.drawShadowSub(image, x, y, fx, fy, limit);
-    drawPalettedImage(&s, image, x, y, palette, limit);
+    drawPalettedImage(&s, image, x, y, palette.colour, limit);
     paintGlyphMask(&s, image, x, y, 0x123456, limit);
 }
 

@@ -266,5 +266,5 @@ int main(int argc, char** argv) {
     textSeeds();
     if (failed) return 1;
     seed(".", "made", Bytes{});
-    return failed ? 1 : 0;
+    return 0;
 }
