@@ -170,13 +170,18 @@ void savedMatchSeeds() {
         s.humanSide = m.side;
         GGame& game = host.build();
         game.newGame();
-        for (int frame = 0; frame < m.frames && game.mode() == MODE_PLAYING; ++frame) host.robotFrame();
-        if (game.saveMatch(USER_FILE_AUTOSAVE) != 1) {
-            fprintf(stderr, "fuzz_seeds: the %s match was not saved\n", m.name);
+        // The latest record the game would save: a match that ends before
+        // its frames are played is not saved any more.
+        Bytes bytes;
+        for (int frame = 0; frame <= m.frames && game.mode() == MODE_PLAYING; ++frame) {
+            if (frame % 50 == 0 && game.saveMatch(USER_FILE_AUTOSAVE) == 1) bytes = userFile(USER_FILE_AUTOSAVE);
+            host.robotFrame();
+        }
+        if (bytes.empty()) {
+            fprintf(stderr, "fuzz_seeds: the %s match was never saved\n", m.name);
             failed = true;
             continue;
         }
-        Bytes bytes = userFile(USER_FILE_AUTOSAVE);
         bytes.insert(bytes.end(), {m.level, m.lengthChoice, m.side});
         seed("saved_match", m.name, bytes);
     }
