@@ -234,10 +234,12 @@ int GPickGameWnd::onKeyDown(uint32_t keysym) {
 int GPickGameWnd::onPointerDown(int16_t x, int16_t y) { return IInterface::onPointerDown(x, y); }
 
 int GPickGameWnd::onPointerUp(int16_t x, int16_t y) {
+    // Only the release of a press this dialog took while active counts: not
+    // the one of the click that opened it, nor one that came while it opened
+    // or waited (which must not leave Ok activated for later either).
+    const bool pressedHere = pointerHeld != 0;
     const int result = IInterface::onPointerUp(x, y);
-    // Pointer buttons count only while the dialog is active: a release
-    // while it opens or waits must not leave Ok activated for later.
-    if (state != DIALOG_ACTIVE || !controls) return result;
+    if (!pressedHere || state != DIALOG_ACTIVE || !controls) return result;
     IControl* hit = nullptr;
     for (int i = 0; i < controls->count; ++i) {
         IControl* control = controls->items[i];

@@ -44,7 +44,8 @@ public:
     // Escape closes without a change, Return asks; 0 while not active.
     int onKeyDown(uint32_t keysym) override;
     int onPointerDown(int16_t x, int16_t y) override;
-    // A release over a control activates it at once, focused or not.
+    // A release over a control activates it at once, focused or not, when
+    // its press came while the dialog was active.
     int onPointerUp(int16_t x, int16_t y) override;
     // Starts the close and writes level, side and match length.
     void apply();

@@ -84,8 +84,9 @@ void OResourceBank::load(const char* subDirectory) {
     images = new OImage*[slots]();
 
     // Pictures take image numbers in item order. A picture that cannot be
-    // drawn safely (too large for an image, a mask that is missing, is no
-    // mask item or has the wrong size) keeps its number but makes no image.
+    // drawn safely (refused as cut short, too large for an image, a mask
+    // that is missing, is no mask item or has the wrong size) keeps its
+    // number but makes no image.
     int next = 0;
     for (int i = 0; i < read; ++i) {
         const Descriptor& d = descriptors[i];
@@ -93,7 +94,7 @@ void OResourceBank::load(const char* subDirectory) {
             d.kind != IMAGE_PALETTED && d.kind != IMAGE_SHADOW)
             continue;
         const int slot = next++;
-        if (d.width > INT16_MAX || d.height > INT16_MAX) continue;
+        if (!buffers[i] || d.width > INT16_MAX || d.height > INT16_MAX) continue;
         OBuffer* pixels = buffers[i];
         OBuffer* mask = nullptr;
         uint32_t key = 0;
@@ -103,7 +104,7 @@ void OResourceBank::load(const char* subDirectory) {
             mask = pixels;
             pixels = nullptr;
         } else {
-            if (d.extra >= uint32_t(read) || descriptors[d.extra].kind != IMAGE_MASK_DATA ||
+            if (d.extra >= uint32_t(read) || descriptors[d.extra].kind != IMAGE_MASK_DATA || !buffers[d.extra] ||
                 buffers[d.extra]->size != int32_t(d.width) * d.height)
                 continue;
             mask = buffers[d.extra];
@@ -138,50 +139,56 @@ int OResourceBank::readItems(int fileCount, Descriptor* descriptors) {
             showError(message);
             return item;
         }
-        fseek(f, 0, SEEK_END);
-        const int64_t size = ftell(f);
-        fseek(f, 0, SEEK_SET);
-        int64_t offset = 0;
-        // The first record that does not fit ends the reading: the numbers
-        // of every item after it could not be trusted.
-        bool intact = true;
-        while (offset < size) {
-            if (item >= itemCount || size - offset < RECORD_HEADER) {
-                intact = false;
-                break;
-            }
-            uint16_t kindWord = 0, width = 0, height = 0;
-            uint32_t extra = 0;
-            if (!readU16(f, kindWord) || !readU16(f, width) || !readU16(f, height) || !readU32(f, extra)) {
-                intact = false;
-                break;
-            }
-            offset += RECORD_HEADER;
-            const int kind = kindWord & 0xF;
-            const int64_t length = dataLength(kind, width, height);
-            if (length > size - offset || length > INT32_MAX) {
-                intact = false;
-                break;
-            }
-            OBuffer* buffer = OBuffer::create(int(length));
+        item = readFile(f, item, descriptors);
+        fclose(f);
+    }
+    return item;
+}
+
+int OResourceBank::readFile(FILE* f, int item, Descriptor* descriptors) {
+    fseek(f, 0, SEEK_END);
+    const int64_t size = ftell(f);
+    fseek(f, 0, SEEK_SET);
+    int64_t offset = 0;
+    while (offset < size && item < itemCount) {
+        // The kind sits in the low bits of the record's first byte, so even a
+        // record cut short in its header is known to be a picture or not.
+        uint16_t kindWord = 0, width = 0, height = 0;
+        uint32_t extra = 0;
+        const bool whole = size - offset >= RECORD_HEADER && readU16(f, kindWord) && readU16(f, width) &&
+                           readU16(f, height) && readU32(f, extra);
+        if (!whole) {
+            fseek(f, long(offset), SEEK_SET);
+            kindWord = uint16_t(fgetc(f) & 0xFF);
+        }
+        offset += RECORD_HEADER;
+        const int kind = kindWord & 0xF;
+        descriptors[item] = Descriptor{uint8_t(kind), width, height, extra};
+        const int64_t length = dataLength(kind, width, height);
+        OBuffer* buffer = nullptr;
+        if (whole && length <= size - offset && length <= INT32_MAX) {
+            buffer = OBuffer::create(int(length));
             if (length > 0 && fread(buffer->data, 1, size_t(length), f) != size_t(length)) {
                 delete buffer;
-                intact = false;
-                break;
-            }
-            buffer->refCount = 1;
-            buffers[item] = buffer;
-            descriptors[item] = Descriptor{uint8_t(kind), width, height, extra};
-            ++item;
-            offset += length;
-            // Records keep an even length; the last one may lack its pad byte.
-            if (length % 2 && offset < size) {
-                fgetc(f);
-                ++offset;
+                buffer = nullptr;
             }
         }
-        fclose(f);
-        if (!intact) return item;
+        if (!buffer) {
+            // A record cut short by the end of its file is refused, and the
+            // file ends there; it keeps its item number (and its image
+            // number) so that the items of the later files keep theirs.
+            ++item;
+            break;
+        }
+        buffer->refCount = 1;
+        buffers[item] = buffer;
+        ++item;
+        offset += length;
+        // Records keep an even length; the last one may lack its pad byte.
+        if (length % 2 && offset < size) {
+            fgetc(f);
+            ++offset;
+        }
     }
     return item;
 }

@@ -4,6 +4,7 @@
 // game index it.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/image.h"
 
@@ -33,14 +34,18 @@ public:
 
     // Fills the bank from dir + "/bmst.bin" and the data files it counts.
     // A record that does not fit its file, comes beyond the header's count
-    // or names a bad mask is refused; everything read before it is kept.
+    // or names a bad mask is refused; everything else is kept.
     void load(const char* subDirectory);
     // Reads the header: the number of data files and of items. False (and
     // the message) when it cannot be opened or read or holds a negative count.
     bool readHeader(int& fileCount, int& items);
     // Reads the records of every data file in turn into buffers and
-    // descriptors; returns how many items were read.
+    // descriptors; returns how many items were numbered. A record cut short
+    // ends its own file only, and its buffer stays empty.
     int readItems(int fileCount, Descriptor* descriptors);
+    // Reads one data file's records from item number `item` on; returns the
+    // number after its last.
+    int readFile(FILE* f, int item, Descriptor* descriptors);
 
     // Image n, or none when the bank has no such image.
     const OImage* image(int n) const { return n >= 0 && n < imageCount ? images[n] : nullptr; }

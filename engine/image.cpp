@@ -63,17 +63,27 @@ OImage::~OImage() {
     mask = nullptr;
 }
 
+namespace {
+
+// The bytes an image of the size needs at bytesPerPixel, in 64 bits: three
+// bytes a pixel of the largest image do not fit in 32.
+int64_t bytesNeeded(int16_t width, int16_t height, int bytesPerPixel) {
+    return int64_t(width) * height * bytesPerPixel;
+}
+
+}  // namespace
+
 const uint8_t* OImage::pixelData() const {
     if (!pixels || !pixels->data || width <= 0 || height <= 0) return nullptr;
-    return pixels->size >= int32_t(width) * height * 3 ? pixels->data : nullptr;
+    return pixels->size >= bytesNeeded(width, height, 3) ? pixels->data : nullptr;
 }
 
 const uint8_t* OImage::maskData() const {
     if (!mask || !mask->data || width <= 0 || height <= 0) return nullptr;
-    return mask->size >= int32_t(width) * height ? mask->data : nullptr;
+    return mask->size >= bytesNeeded(width, height, 1) ? mask->data : nullptr;
 }
 
 const uint8_t* OImage::indexData() const {
     if (!pixels || !pixels->data || width <= 0 || height <= 0) return nullptr;
-    return pixels->size >= int32_t(width) * height ? pixels->data : nullptr;
+    return pixels->size >= bytesNeeded(width, height, 1) ? pixels->data : nullptr;
 }

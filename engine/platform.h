@@ -57,11 +57,16 @@ enum : int {
 };
 
 // Writes per-user file n (userDirectory + "%06d.bin"), each byte scrambled;
-// true when every byte reached the disk. The old file stays until the new
-// one is complete (it is written beside it and renamed over it).
+// true when every byte reached the disk. The new record is written in full
+// to a file of its own beside the old one (never through an existing name
+// or link) and renamed over it, so a failure keeps the old file whole; the
+// first failure for each number prints one line on stderr. A file-size
+// limit fails the save instead of ending the program.
 bool saveUserFile(int n, const void* record, int length);
-// Reads per-user file n into the record; true only when all length bytes
-// were read. A failed read leaves the record as it was.
+// Reads per-user file n into the record; true only when it is a regular file
+// (or a link to one) of at least length bytes and all of them were read;
+// extra bytes are ignored. Anything else, a FIFO or a device included, reads
+// as missing without blocking. A failed read leaves the record as it was.
 bool loadUserFile(int n, void* record, int length);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);

@@ -1,14 +1,121 @@
+// Per-user files: one record each, every byte scrambled with the file's
+// number and its position. A record is read only from a regular file, and
+// written so that whatever goes wrong the older record stays whole and
+// nothing outside the per-user folder is touched.
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/platform.h"
 
-// Byte i of file n is stored XORed with (n + i) mod 256.
 namespace {
 
+// Byte i of file n is stored XORed with (n + i) mod 256.
 unsigned char scramble(int n, int i) { return static_cast<unsigned char>((n + i) & 0xFF); }
+
+// A write past the file-size limit raises SIGXFSZ, whose default action ends
+// the program. Ignored, the write fails with EFBIG instead and the save
+// reports it. A handler installed by someone else is left in place.
+void keepFileSizeSignalHarmless() {
+    struct sigaction current;
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+}
+
+bool writeAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+// Reads size bytes; false at an error or when the file ends first.
+bool readAll(int fd, unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t got = read(fd, bytes, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        bytes += got;
+        size -= size_t(got);
+    }
+    return true;
+}
+
+uint32_t uniqueToken(int attempt) {
+    uint32_t token = 0;
+    if (getrandom(&token, sizeof token, GRND_NONBLOCK) == ssize_t(sizeof token)) return token;
+    static uint32_t counter = 0;
+    return uint32_t(getpid()) * 2654435761u ^ ++counter * 40503u ^ uint32_t(attempt);
+}
+
+// Creates a new file beside the record under a name of its own. The
+// exclusive creation fails on anything that already has the name, a link
+// included, so nothing planted in the folder is ever written through. The
+// mode is what a plain creation gives (0666 less the umask).
+int createTemporary(const char* path, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char candidate[1200];
+        snprintf(candidate, sizeof candidate, "%s.%08x.tmp", path, uniqueToken(attempt));
+        const int fd = open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST && errno != EINTR) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Flushes the folder's entries, so that after a power cut the rename is
+// either there or not. A file system that cannot flush a folder (EINVAL)
+// has nothing more to do; a folder that cannot be opened is left as it is.
+bool syncFolder() {
+    const int fd = open(userDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool ok = fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
+}
+
+// The path as the player knows it: the home folder shown as "~".
+std::string shownPath(const char* path) {
+    const char* home = getenv("HOME");
+    size_t length = home ? strlen(home) : 0;
+    while (length > 0 && home[length - 1] == '/') --length;
+    if (length == 0 || strncmp(path, home, length) != 0 || path[length] != '/') return path;
+    const char* rest = path + length;
+    while (*rest == '/') ++rest;
+    return std::string("~/") + rest;
+}
+
+// Says once per file number and run that a save failed, and why; returns
+// false for the caller to pass on.
+bool reportSaveFailure(int n, const char* path, int error) {
+    static std::set<int> reported;
+    if (reported.insert(n).second) fprintf(stderr, "cannot save %s: %s\n", shownPath(path).c_str(), strerror(error));
+    return false;
+}
 
 }  // namespace
 
@@ -18,38 +125,56 @@ void userFilePath(int n, char* path, int size) {
 
 bool saveUserFile(int n, const void* record, int length) {
     // Without a per-user directory nothing is stored (never in the working
-    // directory).
+    // directory); start-up has said so already.
     if (userDirectory[0] == 0 || length < 0) return false;
     char path[1100];
-    char temporary[1110];
     userFilePath(n, path, sizeof path);
-    snprintf(temporary, sizeof temporary, "%s.tmp", path);
+    const unsigned char* source = static_cast<const unsigned char*>(record);
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) bytes[size_t(i)] = source[i] ^ scramble(n, i);
 
-    // Write a complete new file first and rename it over the old one, so that
-    // a full disk or a crash never leaves a half-written record behind.
-    FILE* file = fopen(temporary, "wb");
-    if (!file) return false;
-    const unsigned char* bytes = static_cast<const unsigned char*>(record);
-    bool ok = true;
-    for (int i = 0; i < length && ok; ++i) ok = fputc(bytes[i] ^ scramble(n, i), file) != EOF;
-    if (fflush(file) != 0) ok = false;
-    if (ok && fsync(fileno(file)) != 0) ok = false;
-    if (fclose(file) != 0) ok = false;
-    if (ok && rename(temporary, path) != 0) ok = false;
-    if (!ok) unlink(temporary);
-    return ok;
+    // A complete new file first, on the disk, then renamed over the old one:
+    // a full disk, a size limit or a crash never leaves a half-written record.
+    keepFileSizeSignalHarmless();
+    std::string temporary;
+    const int fd = createTemporary(path, temporary);
+    if (fd < 0) return reportSaveFailure(n, path, errno);
+    bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+    int error = errno;
+    // Linux releases the descriptor even when close is interrupted.
+    if (close(fd) != 0 && errno != EINTR && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temporary.c_str(), path) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        return reportSaveFailure(n, path, error);
+    }
+    if (!syncFolder()) return reportSaveFailure(n, path, errno);
+    return true;
 }
 
 bool loadUserFile(int n, void* record, int length) {
     if (userDirectory[0] == 0 || length < 0) return false;
     char path[1100];
     userFilePath(n, path, sizeof path);
-    FILE* file = fopen(path, "rb");
-    if (!file) return false;
+    // Only a regular file holds a record: a FIFO, a device, a socket or a
+    // folder reads as missing. Such a thing is not even opened (opening a
+    // device can do things of its own), and what is opened never blocks and
+    // is checked again, in case the name changed in between.
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < length) return false;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
     // Decode into a scratch copy so that a short file leaves the record alone.
     std::vector<unsigned char> scratch(static_cast<size_t>(length));
-    const bool ok = fread(scratch.data(), 1, scratch.size(), file) == scratch.size();
-    fclose(file);
+    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= length &&
+                    readAll(fd, scratch.data(), scratch.size());
+    close(fd);
     if (!ok) return false;
     for (int i = 0; i < length; ++i) scratch[size_t(i)] ^= scramble(n, i);
     if (length > 0) memcpy(record, scratch.data(), size_t(length));

@@ -4,9 +4,9 @@
 //
 // The answer leaves through `cancelled` (0 = Ok), which the window manager
 // copies into its last-cancelled flag, and through the result command
-// given at creation, which runs only after Ok. Return answers Ok and
-// Escape Cancel, whichever button has the focus; an alert with one button
-// takes both keys as that button.
+// given at creation, which runs only after Ok. Ok holds the focus when the
+// alert opens. Return answers Ok and Escape Cancel, whichever button has
+// the focus; an alert with one button takes both keys as that button.
 #pragma once
 #include <cstdint>
 
@@ -25,8 +25,10 @@ public:
     ILabel* textLabel = nullptr;
     char* title = nullptr;  // own copies, at most 255 characters each
     char* text = nullptr;
-    uint8_t defaultOk = 0;  // Ok rather than Cancel takes the focus first
-    uint8_t kind = 0;       // ALERT_*
+    // Ok rather than Cancel takes the focus first: the highlighted answer is
+    // the one that Return and Space give.
+    uint8_t defaultOk = 1;
+    uint8_t kind = 0;  // ALERT_*
 
     // The alert attached to the manager with its controls laid out; the
     // caller pushes it.

@@ -58,6 +58,7 @@ bool IInterface::closeWhenChosen(const IControl* ok) {
 int IInterface::onOpen() {
     keyHeld = 0;
     spaceHeld = 0;
+    pointerHeld = 0;
     activated = nullptr;
     cancelled = 1;
     return 1;
@@ -65,6 +66,9 @@ int IInterface::onOpen() {
 
 void IInterface::setState(uint8_t value) {
     state = value;
+    // A press held while the dialog stops taking input is one it never
+    // finished: its release will not act.
+    if (value != DIALOG_ACTIVE) spaceHeld = pointerHeld = 0;
     switch (value) {
     case DIALOG_OPENING:
         zoomSteps = ZOOM_STEPS;

@@ -54,9 +54,12 @@ public:
     ORect zoomRect;  // the zoom outline
     int16_t zoomSteps = 0;
     int16_t zoomStepX = 0, zoomStepY = 0;
-    // 1 while a Space press of this dialog pressed the focused control: only
-    // the release of that press activates.
+    // 1 from a Space press, or a pointer press, that came while the dialog
+    // was active until its release: only such a release activates. A press
+    // that opened the dialog, or came while it opened or waited, never acts
+    // in it; leaving the active state forgets the presses.
     uint8_t spaceHeld = 0;
+    uint8_t pointerHeld = 0;
     IResources* resources = nullptr;  // the manager's, taken when the dialog is made
     const ITheme* theme = nullptr;
 
@@ -79,12 +82,14 @@ public:
     bool isIdle() const override { return false; }
     // The focused control first, then one navigation step per press.
     int onKeyDown(uint32_t keysym) override;
-    // The focused control; a Space release activates it.
+    // The focused control; the release of a Space press of this dialog
+    // activates it.
     int onKeyUp(uint32_t keysym) override;
     int onChar(int8_t c) override;
     // Focuses and presses the control under the pointer; 1 when one was hit.
     int onPointerDown(int16_t x, int16_t y) override;
-    // Activates the focused control under the pointer, or focuses another.
+    // The release of a press of this dialog: activates the focused control
+    // under the pointer, or focuses another.
     int onPointerUp(int16_t x, int16_t y) override;
     // To every control under the pointer, in every state.
     int onPointerMove(int16_t x, int16_t y) override;

@@ -6,6 +6,8 @@
 // presses the focused control and the release of that press activates it.
 // Pointer: a press focuses and presses the control under it, a release on
 // the focused control activates it, a release on another only focuses that.
+// A release acts only when its press came while the dialog was active: the
+// press that opened a dialog, or one held while it opened, never acts in it.
 #include "engine/platform.h"
 #include "interface/dialog.h"
 
@@ -147,19 +149,20 @@ void IInterface::checkInGroup(uint8_t group, int k) {
 
 int IInterface::onKeyDown(uint32_t keysym) {
     if (state != DIALOG_ACTIVE) return 1;
+    const uint32_t code = keyCodeFromKeysym(keysym);
+    // Whoever takes the press (the focused control, or nobody while another
+    // key is held), its release belongs to this dialog.
+    if (code == KEY_SPACE) spaceHeld = 1;
     IControl* control = focused();
     if (control && takesInput(control) && control->onKeyDown(keysym)) return 1;
     if (keyHeld) return 1;
     keyHeld = 1;
-    switch (keyCodeFromKeysym(keysym)) {
+    switch (code) {
     case KEY_UP:
     case KEY_LEFT: moveFocus(0, 0); break;
     case KEY_RIGHT:
     case KEY_DOWN: moveFocus(1, 0); break;
-    case KEY_SPACE:
-        pressFocused();
-        spaceHeld = control && control->state == CONTROL_PRESSED ? 1 : 0;
-        break;
+    case KEY_SPACE: pressFocused(); break;
     default: break;
     }
     return 1;
@@ -167,8 +170,6 @@ int IInterface::onKeyDown(uint32_t keysym) {
 
 int IInterface::onKeyUp(uint32_t keysym) {
     const bool space = keyCodeFromKeysym(keysym) == KEY_SPACE;
-    // A Space release whose press this dialog did not take (a press that
-    // opened the dialog, or came while it was not active) activates nothing.
     const bool pressedHere = spaceHeld != 0;
     if (space) spaceHeld = 0;
     if (state != DIALOG_ACTIVE) return 0;
@@ -188,6 +189,8 @@ int IInterface::onChar(int8_t c) {
 
 int IInterface::onPointerDown(int16_t x, int16_t y) {
     if (state != DIALOG_ACTIVE || !controls) return 0;
+    // Wherever it lands, its release belongs to this dialog.
+    pointerHeld = 1;
     // Control 0, the dialog's frame, is never pressed.
     for (int i = 1; i < controls->count; ++i) {
         IControl* control = controls->items[i];
@@ -201,8 +204,11 @@ int IInterface::onPointerDown(int16_t x, int16_t y) {
 }
 
 int IInterface::onPointerUp(int16_t x, int16_t y) {
+    const bool pressedHere = pointerHeld != 0;
+    pointerHeld = 0;
     if (state != DIALOG_ACTIVE) return 1;
-    if (!controls) return 0;
+    // The release of a press this dialog never saw neither activates nor focuses.
+    if (!controls || !pressedHere) return 0;
     for (int i = 0; i < controls->count; ++i) {
         IControl* control = controls->items[i];
         if (control->hits(x, y)) {

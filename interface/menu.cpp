@@ -44,6 +44,7 @@ void IMenu::init(IWndManager* manager, int capacity) {
 int IMenu::onOpen() {
     keyHeld = 0;
     spaceHeld = 0;
+    pointerHeld = 0;
     activated = nullptr;
     cancelled = 1;
     if (frame) {

@@ -207,7 +207,7 @@ public:
 
     // Court physics and rules (physics.cpp).
 
-    int32_t netTopContacts = 0;  // the ball's contacts in a row with the top of the net band
+    int32_t netTopContacts = 0;  // the ball's contacts in a row with the net band's top on the net line
 
     // One physics sub-step at a level 0-4: heads and ball under gravity, the
     // ball's rebounds off a head and the court segments, the rules they set off.

@@ -36,11 +36,13 @@ enum : int32_t {
 constexpr int32_t LEFT_MIN = 22 * PIXEL + PIXEL / 2, LEFT_MAX = 273 * PIXEL;
 constexpr int32_t RIGHT_MIN = 366 * PIXEL, RIGHT_MAX = 616 * PIXEL + PIXEL / 2;
 
-// A ball lying balanced on the net band's top meets it nearly every
-// sub-step and, balanced within an eighth of a pixel of the net line, feels
-// no sideways push: the rally would stand still. After this many such
-// contacts without touching anything else it is nudged off to the side it
-// leans to. A ball that only grazes the top never comes near the count.
+// A ball whose centre lies within an eighth of a pixel of the net line
+// meets the band's top along the line itself: the contact's normal has no
+// sideways part, so nothing ever pushes it off. It would lie there for
+// seconds and then sink through the band. After this many such contacts in
+// a row, with nothing else touched, it is nudged off to the side it leans
+// to. A ball anywhere else on the top rolls off by itself and is left to
+// the physics.
 enum : int32_t { NET_TOP_STALL = 64, NET_TOP_NUDGE = 1000 };
 
 // Quarter pixels of a 16.16 difference, rounded.
@@ -199,8 +201,8 @@ void GGame::physicsStep(int level) {
         if (!handleSegmentContact(s.type)) continue;
         rebound(*ball, ex, ey, m, ball->vx, ball->vy, a, r, ball->spin, Normal::DAMPED);
 
-        const bool onNetTop = i == COURT_NET_BAND && t == 0;
-        netTopContacts = onNetTop ? netTopContacts + 1 : 0;
+        const bool onNetLine = i == COURT_NET_BAND && t == 0 && ex == 0;
+        netTopContacts = onNetLine ? netTopContacts + 1 : 0;
         if (netTopContacts >= NET_TOP_STALL) {
             ball->vx = ball->worldX < NET_X ? -NET_TOP_NUDGE : NET_TOP_NUDGE;
             netTopContacts = 0;

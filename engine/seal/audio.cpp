@@ -88,6 +88,17 @@ void ASelectOutput(int outputs) {
     kit().outputs = outputs;
 }
 
+const char* AOutputNames() {
+    switch (kit().outputs) {
+    case AUDIO_OUTPUT_DEVICES:
+        return "OSS \"/dev/dsp\" and ALSA \"default\"";
+    case AUDIO_OUTPUT_CAPTURE:
+        return "the capture device";
+    default:
+        return "";
+    }
+}
+
 int AInitialize() { return AUDIO_ERROR_NONE; }
 
 int APingAudio(uint16_t* deviceId) {

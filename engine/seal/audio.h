@@ -51,6 +51,9 @@ constexpr int AUDIO_MAX_VOICES = 32;
 // Chooses the outputs the kit looks for (the sound devices at start); closes
 // an open output.
 void ASelectOutput(int outputs);
+// The outputs the kit looks for, named for a player: OSS "/dev/dsp" and
+// ALSA "default" for the sound devices; empty when it looks for none.
+const char* AOutputNames();
 
 // Prepares the kit.
 int AInitialize();

@@ -7,6 +7,7 @@
 class OAudioKit {
 public:
     virtual ~OAudioKit() = default;
+    virtual const char* outputNames() { return AOutputNames(); }
     virtual int initialize() { return AInitialize(); }
     virtual int pingAudio(uint16_t* deviceId) { return APingAudio(deviceId); }
     virtual int openAudio(const AUDIOINFO* info) { return AOpenAudio(info); }

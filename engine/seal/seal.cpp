@@ -31,6 +31,21 @@ void say(const char* text) {
     fflush(stdout);
 }
 
+// Whether the player was told that no sound device opened (once a run).
+bool silenceTold = false;
+
+// One line on standard error when the outputs the kit looked for could not
+// be opened, so that a silent game is not taken for a fault or a setting.
+// A kit that looks for no output was chosen silent and says nothing.
+void tellSilent() {
+    const char* tried = sealKit().outputNames();
+    if (silenceTold || tried == nullptr || tried[0] == 0) {
+        return;
+    }
+    silenceTold = true;
+    fprintf(stderr, "No sound device could be opened (tried %s): the game plays silent.\n", tried);
+}
+
 void clearRequests() {
     for (auto& request : soundRequest) {
         request = 0;
@@ -51,6 +66,7 @@ int openAudio() {
     if (kit.openAudio(&OUTPUT_FORMAT) != AUDIO_ERROR_NONE) {
         say("AOpenAudio() failed");
         soundEnabled = 0;
+        tellSilent();
         return 1;
     }
     if (kit.openVoices(EFFECT_VOICE_COUNT) != AUDIO_ERROR_NONE) {
@@ -82,8 +98,9 @@ int seal_init() {
     }
     uint16_t device = 0;
     if (kit.pingAudio(&device) != AUDIO_ERROR_NONE) {
-        // No device at all: a silent game, and nothing to say about it.
+        // No device at all: a silent game, with one line on standard error.
         soundEnabled = 0;
+        tellSilent();
         return 1;
     }
     if (openAudio() == 0) {
@@ -151,6 +168,7 @@ void applyEffectVolume() {
 
 void sealReset() {
     soundEnabled = 1;
+    silenceTold = false;
     soundThreadState = 1;
     soundCount = 4;
     for (int& voice : effectVoices) {

@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "app/window.h"
@@ -209,9 +208,11 @@ TEST_F(BestResults, TheRememberedNameIsCutToWhatTheKeyboardTakes) {
 
 TEST_F(BestResults, AFailedWriteKeepsTheOldTableAndSaysSo) {
     store({900});
-    ASSERT_EQ(mkdir((test::UserFiles::path(NOVICE_FILE) + ".tmp").c_str(), 0755), 0);
-    gameOver(1000);
-    enterName("New");
+    {
+        const test::SavesFail full;
+        gameOver(1000);
+        enterName("New");
+    }
     EXPECT_EQ(reported(), std::vector<std::string>{"The best results could not be saved."});
     EXPECT_EQ(stored().score[0], 900);
     ticks(10);

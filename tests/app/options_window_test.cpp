@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options_window.h"
 #include "engine/commands.h"
+#include "engine/surface.h"
 #include "interface/language.h"
+#include "match/resources.h"
 #include "match/settings.h"
 #include "support/rect_print.h"
 #include "support/setup_dialogs.h"
+#include "support/shell.h"
 
 using test::widthOf;
 
@@ -220,6 +224,57 @@ TEST_F(Options, KeysWaitUntilTheDialogIsActive) {
     EXPECT_EQ(d->onKeyDown(test::keysym(KEY_ESCAPE)), 0);
     EXPECT_EQ(d->state, DIALOG_OPENING);
     EXPECT_EQ(GOptionsWnd::create(nullptr, CMD_APPLY_OPTIONS), nullptr);
+}
+
+// The dialog as the game draws it with the generated font: every radio's
+// label ends at least 3 blank columns before the circle of the radio on its
+// right, and farther from it than from its own circle, so that no label
+// reads as the next one's.
+class OptionsPicture : public ::testing::Test {
+protected:
+    test::ShellPaths paths;
+    std::vector<std::string> log;
+
+    // Whether column x holds anything but the background over the rows of r.
+    static bool inked(const OSurface& s, int x, const ORect& r) {
+        for (int y = r.top; y <= r.bottom; ++y)
+            if (s.colourAt(x, y) != 0xFFFFFF) return true;
+        return false;
+    }
+    // The blank columns left of the first ink at or after x, over the rows of r.
+    static int blankBefore(const OSurface& s, int x, const ORect& r) {
+        while (!inked(s, x, r)) ++x;
+        int blank = 0;
+        for (--x; x > 0 && !inked(s, x, r); --x) ++blank;
+        return blank;
+    }
+};
+
+TEST_F(OptionsPicture, EveryLabelKeepsItsDistanceFromTheNextRadio) {
+    for (int language : {LANGUAGE_FRENCH, LANGUAGE_ENGLISH}) {
+        test::TestWindow w(&log);
+        w.resources->settings->language = uint8_t(language);
+        w.resources->language->select(language);
+        w.doCommand(CMD_OPTIONS);
+        test::tickThrough(w, 12);
+        auto* d = dynamic_cast<GOptionsWnd*>(w.topDialog());
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->state, DIALOG_ACTIVE);
+        ASSERT_EQ(d->focusIndex, d->controls->count - 2) << "Ok has the focus: no radio is highlighted";
+        const int circle = w.bank->width(SKIN_RADIO_OFF);
+        OSurface& s = *w.surface;
+        s.lock();
+        const std::pair<const IControl*, const IControl*> pairs[] = {
+            {d->volume[0], d->volume[1]}, {d->volume[1], d->volume[2]}, {d->input[0], d->input[1]}};
+        for (const auto& [left, right] : pairs) {
+            // From the circle to its own label, and from the label to the next circle.
+            const int own = blankBefore(s, left->rect.left + 2 + circle, left->rect);
+            const int next = blankBefore(s, right->rect.left, left->rect);
+            EXPECT_GE(next, 3) << "\"" << left->text << "\", language " << language;
+            EXPECT_GT(next, own) << "\"" << left->text << "\", language " << language;
+        }
+        s.unlock();
+    }
 }
 
 }  // namespace

@@ -245,12 +245,27 @@ TEST_F(PickGame, AReleaseOverOkAsksEvenWithoutTheFocus) {
     GPickGameWnd* d = open(make());
     ASSERT_NE(d->controls->items[d->focusIndex], d->ok);
     const int16_t x = int16_t(d->ok->rect.left + 2), y = int16_t(d->ok->rect.top + 2);
+    manager.onPointerDown(int16_t(d->rect.left + 2), int16_t(d->rect.bottom - 2));  // on no control
+    EXPECT_NE(d->controls->items[d->focusIndex], d->ok);
     manager.onPointerUp(x, y);
     EXPECT_EQ(d->activated, d->ok);
     EXPECT_EQ(d->controls->items[d->focusIndex], d->ok);
     EXPECT_EQ(d->ok->state, CONTROL_FOCUSED);
     manager.onTick(30);
     EXPECT_EQ(manager.asked.size(), 1u);
+}
+
+TEST_F(PickGame, AReleaseOverOkWhosePressCameBeforeTheOpeningAsksNothing) {
+    GPickGameWnd* d = make();
+    manager.pushDialog(d);
+    const int16_t x = int16_t(d->ok->rect.left + 2), y = int16_t(d->ok->rect.top + 2);
+    manager.onPointerDown(x, y);
+    test::tickThrough(manager);
+    ASSERT_EQ(d->state, DIALOG_ACTIVE);
+    manager.onPointerUp(x, y);
+    manager.onTick(30);
+    EXPECT_TRUE(manager.asked.empty());
+    EXPECT_NE(d->controls->items[d->focusIndex], d->ok) << "not even focused";
 }
 
 TEST_F(PickGame, PointerAndKeysWaitUntilTheDialogIsActive) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/startup.h"
 #include "engine/platform.h"
@@ -25,6 +26,21 @@ std::string dataFolder(bool archive, bool sound) {
     return dir;
 }
 
+// Runs the enclosing scope in another working directory, and goes back.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& dir) {
+        EXPECT_NE(getcwd(saved, sizeof saved), nullptr);
+        EXPECT_EQ(chdir(dir.c_str()), 0) << dir;
+    }
+    ~WorkingDirectory() { EXPECT_EQ(chdir(saved), 0); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    char saved[1024] = "";
+};
+
 }  // namespace
 
 TEST(DataDirectory, InstalledFirstThenBesideTheProgram) {
@@ -46,6 +62,9 @@ TEST(DataDirectory, InstalledFirstThenBesideTheProgram) {
         {"no start path at all", empty, "", DATA_MISSING, ""},
         {"start path too long", empty, "/" + std::string(1200, 'd') + "/sandylobbo", DATA_START_PATH_LONG, ""},
     };
+    // A start path without a "/" looks in the working directory: make it
+    // one without the data, wherever the tests run.
+    const WorkingDirectory inEmpty(empty);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         char out[1024] = "garbage";
@@ -55,15 +74,11 @@ TEST(DataDirectory, InstalledFirstThenBesideTheProgram) {
 }
 
 TEST(DataDirectory, BareNameLooksInTheWorkingDirectory) {
-    const std::string complete = dataFolder(true, true);
-    char saved[1024];
-    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(chdir(complete.c_str()), 0);
+    const WorkingDirectory inComplete(dataFolder(true, true));
     char out[1024] = "garbage";
     EXPECT_EQ(chooseDataDirectory("/nonexistent/", "sandylobbo", out, sizeof out), DATA_BESIDE_PROGRAM);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(chooseDataDirectory("/nonexistent/", nullptr, out, sizeof out), DATA_BESIDE_PROGRAM);
-    ASSERT_EQ(chdir(saved), 0);
 }
 
 TEST(DataDirectory, DirectoryPartEndsAtTheLastSlash) {

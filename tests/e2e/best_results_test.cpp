@@ -5,12 +5,10 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/platform.h"
@@ -28,10 +26,22 @@ bool tableFileExists(const e2e::Session& s) {
     return std::filesystem::exists(s.home() + ".SandyLobbo-1.6/000120.bin");
 }
 
+// A dialog draws its controls only at the end of its opening, the frame in
+// which it starts to take input; before that it shows the beach with a
+// zoom outline. A strip along the left edge inside the name's keyboard
+// (x 200-440), and one inside the table (x 195-445) but left of the
+// keyboard, tell when each has opened.
+constexpr e2e::Area IN_KEYBOARD = {203, 130, 5, 200};
+constexpr e2e::Area TABLE_ONLY = {196, 130, 4, 200};
+
+bool dialogShownIn(e2e::Session& s, Window w, const e2e::Area& strip) {
+    return e2e::shareOf(e2e::shoot(s, w, strip), e2e::Picture::BEACH) < 0.2;
+}
+
 }  // namespace
 
 // A World Cup lost in its second stage keeps the total of the first: the
-// computer takes the last point while the human stands still, a key ends
+// computer takes the last point while the human stands still, a click ends
 // the match, the keyboard asks for a name, and its Ok writes the table.
 TEST(BestResults, AQualifyingTotalAsksForANameAndWritesTheTable) {
     e2e::Session s;
@@ -62,22 +72,17 @@ TEST(BestResults, AQualifyingTotalAsksForANameAndWritesTheTable) {
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
     s.tap(XK_Return);
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::lossShown(s, w); }, 90000)) << "the stage is lost";
-    // A key ends the finished match once its over-delay has run out; after
-    // each tap wait long enough for the keyboard to open, so that no later
-    // Return reaches the keyboard and confirms the remembered name.
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] {
-            s.tap(XK_Return);
-            return e2e::waitUntil([&] { return !e2e::lossShown(s, w); }, 2500);
-        },
-        20000));
+    // A pointer press ends a finished match at once (a key only once the
+    // result has stood for 60 frames); its release falls in the keyboard's
+    // opening, which ignores it. No toolbar button lies there.
+    s.movePointer(w, 100, 420);
+    s.button(1, true);
+    s.button(1, false);
+    ASSERT_TRUE(e2e::waitUntil([&] { return dialogShownIn(s, w, IN_KEYBOARD); })) << "the keyboard opens";
     EXPECT_FALSE(tableFileExists(s)) << "nothing is written before the name is given";
 
-    // The keyboard has opened; the first letter replaces the remembered name.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    for (KeySym key : {XK_a, XK_c, XK_e}) s.tap(key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    s.tap(XK_Return);
+    // The first letter replaces the remembered name.
+    for (KeySym key : {XK_a, XK_c, XK_e, XK_Return}) s.tap(key);
     ASSERT_TRUE(e2e::waitUntil([&] { return tableFileExists(s); })) << "Ok writes the table";
     const auto table = e2e::readUserFile(s, WORLD_CUP_FILE, 340);
     ASSERT_TRUE(table);
@@ -86,8 +91,9 @@ TEST(BestResults, AQualifyingTotalAsksForANameAndWritesTheTable) {
     EXPECT_EQ(uint32_t(score[0]) | uint32_t(score[1]) << 8 | uint32_t(score[2]) << 16 | uint32_t(score[3]) << 24,
               5000u);
 
-    // Closing the table starts the next match; the name is remembered.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Closing the table starts the next match; the name is remembered. The
+    // table opens after the keyboard has closed.
+    ASSERT_TRUE(e2e::waitUntil([&] { return dialogShownIn(s, w, TABLE_ONLY); })) << "the table shows";
     s.tap(XK_Return);
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::leftScoreShows(s, w, 0) && e2e::rightScoreShows(s, w, 0); }));
     s.requestClose(w);

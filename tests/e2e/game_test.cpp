@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game_view.h"
@@ -89,14 +90,15 @@ public:
     e2e::HeadSpot head(Side side) {
         return e2e::findHead(shot(side == Side::LEFT ? LEFT_COURT : RIGHT_COURT), side);
     }
-    // Waits until the head's centre satisfies the test; its last position.
+    // Waits until the head's centre satisfies the test; its last position
+    // (kept in lastHead also when the time is up).
     std::optional<e2e::HeadSpot> waitForHead(Side side, const std::function<bool(const e2e::HeadSpot&)>& test,
-                                             int timeoutMs = 5000) {
-        e2e::HeadSpot spot;
-        if (!e2e::waitUntil([&] { return (spot = head(side)).count > 200 && test(spot); }, timeoutMs))
+                                             int timeoutMs = e2e::TIMEOUT_MS) {
+        if (!e2e::waitUntil([&] { return (lastHead = head(side)).count > 200 && test(lastHead); }, timeoutMs))
             return std::nullopt;
-        return spot;
+        return lastHead;
     }
+    e2e::HeadSpot lastHead;
     // Waits until an area shows something else than it did.
     bool waitForChange(const Area& area, int timeoutMs = e2e::TIMEOUT_MS) {
         const Shot before = shot(area);
@@ -116,6 +118,16 @@ public:
     }
     bool scoreIs(int left, int right) {
         return e2e::leftScoreShows(s, w, left) && e2e::rightScoreShows(s, w, right);
+    }
+    // The one-digit score shown, or none while it cannot be read whole.
+    std::optional<std::pair<int, int>> score() {
+        std::optional<int> left, right;
+        for (int digit = 0; digit <= 9 && !left; ++digit)
+            if (e2e::leftScoreShows(s, w, digit)) left = digit;
+        for (int digit = 0; digit <= 9 && !right; ++digit)
+            if (e2e::rightScoreShows(s, w, digit)) right = digit;
+        if (!left || !right) return std::nullopt;
+        return std::make_pair(*left, *right);
     }
     bool waitForScore(int left, int right, int timeoutMs = e2e::TIMEOUT_MS) {
         return e2e::waitUntil([&] { return scoreIs(left, right); }, timeoutMs);
@@ -139,6 +151,17 @@ long millisSince(Clock::time_point t) {
     return long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
+// A head seen whole, standing on the serve spot at x.
+std::function<bool(const e2e::HeadSpot&)> standsOn(double x) {
+    return [x](const e2e::HeadSpot& h) {
+        return h.count > 500 && std::abs(h.x - x) < 12 && std::abs(h.y - STANDING_Y) < 15;
+    };
+}
+
+// The title's timeout counts 5 s from the program's start on the game's
+// millisecond clock, give or take the adjustments of the time of day.
+constexpr long TITLE_MS = 4900;
+
 }  // namespace
 
 // Left alone, the title gives way to a match after 5 s: the beach with the
@@ -147,25 +170,25 @@ long millisSince(Clock::time_point t) {
 TEST(Play, TheTitleGivesWayToTheBeachSceneAfterFiveSeconds) {
     Game g;
     SKIP_WITHOUT_GAME(g);
+    const auto launched = Clock::now();
+    const uint32_t launchedMillis = currentMillis();
     ASSERT_TRUE(g.start()) << g.s.errors();
-    const auto titleShown = Clock::now();
     ASSERT_TRUE(g.waitFor(Picture::BEACH));
-    EXPECT_GE(millisSince(titleShown), 4000) << "the title stands for 5 s after start-up";
-
     // The computer waits 75 frames before it serves; taking the keyboard
-    // focus away stops the frames, so the scene holds still however slowly
-    // this machine reads it back.
-    XSetInputFocus(g.s.display(), DefaultRootWindow(g.s.display()), RevertToPointerRoot, CurrentTime);
-    XSync(g.s.display(), False);
-    const auto atSpot = [](double x) {
-        return [x](const e2e::HeadSpot& h) { return h.count > 500 && std::abs(h.x - x) < 12; };
-    };
-    const auto left = g.waitForHead(Side::LEFT, atSpot(LEFT_SPOT_X), 2000);
-    const auto right = g.waitForHead(Side::RIGHT, atSpot(RIGHT_SPOT_X), 2000);
-    ASSERT_TRUE(left) << "the left head on its serve spot";
-    ASSERT_TRUE(right) << "the right head on its serve spot";
-    EXPECT_NEAR(left->y, STANDING_Y, 15);
-    EXPECT_NEAR(right->y, STANDING_Y, 15);
+    // focus away at once stops the frames, so the scene holds still however
+    // slowly this machine reads it back.
+    g.s.unfocus();
+    ASSERT_TRUE(g.s.settle(g.w));
+    // The timeout counts from the program's start, so the test's own delays
+    // cannot shorten it; only a millisecond clock that started again in
+    // between (every 71.6 minutes) ends the title at once.
+    if (currentMillis() >= launchedMillis) {
+        EXPECT_GE(millisSince(launched), TITLE_MS) << "the title stands for 5 s";
+    }
+
+    const e2e::HeadSpot left = g.head(Side::LEFT), right = g.head(Side::RIGHT);
+    EXPECT_TRUE(standsOn(LEFT_SPOT_X)(left)) << "the left head on its serve spot, not at " << left.x << "," << left.y;
+    EXPECT_TRUE(standsOn(RIGHT_SPOT_X)(right)) << "the right head on its serve spot, not at " << right.x << "," << right.y;
     EXPECT_LT(e2e::shareOf(g.shot(SERVE_BALL), Picture::BEACH), 0.2) << "the ball over the server";
     EXPECT_LT(e2e::shareOf(g.shot(NET_MESH), Picture::BEACH), 0.8) << "the net's mesh over the pole";
     EXPECT_GT(e2e::shareOf(g.shot({NET_MESH.left - 25, NET_MESH.top, 15, NET_MESH.height}), Picture::BEACH), 0.9);
@@ -175,18 +198,32 @@ TEST(Play, TheTitleGivesWayToTheBeachSceneAfterFiveSeconds) {
     EXPECT_EQ(g.close(), 0);
 }
 
-// A key starts play at once; Left and Right held walk the right head.
+// A key starts play at once; Left and Right held walk the right head. The
+// human serves the resumed match, so no point can stop the walk: the ball
+// stays held until the human's head plays it.
 TEST(Play, AKeyStartsPlayAndHeldArrowsWalkTheRightHead) {
     Game g;
     SKIP_WITHOUT_GAME(g);
+    GSettings settings;
+    settings.autosave = 1;
+    GMatchRecord record;
+    record.rightServes = 1;  // the human plays on the right
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(settings)));
+    ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_AUTOSAVE, recordBytes(record)));
     ASSERT_TRUE(g.start()) << g.s.errors();
-    const auto pressed = Clock::now();
+    // Held still, the title cannot time out. With the focus on the root
+    // window a key still reaches the window under the pointer, and the
+    // frames resume only after it has been handled.
+    g.s.unfocus();
+    ASSERT_TRUE(g.s.settle(g.w));
+    ASSERT_TRUE(e2e::shows(g.s, g.w, Picture::TITLE)) << "the title still stands";
+    g.s.movePointer(g.w, 320, 240);
     g.s.tap(XK_Return);
-    ASSERT_TRUE(g.waitFor(Picture::BEACH));
-    EXPECT_LT(millisSince(pressed), 3000) << "the key, not the timeout, started play";
+    g.s.focus(g.w);
+    ASSERT_TRUE(g.waitFor(Picture::BEACH)) << "the key, not the timeout, started play";
 
-    const auto start = g.waitForHead(Side::RIGHT, [](const e2e::HeadSpot& h) { return h.count > 500; });
-    ASSERT_TRUE(start);
+    const auto start = g.waitForHead(Side::RIGHT, standsOn(RIGHT_SPOT_X));
+    ASSERT_TRUE(start) << "at " << g.lastHead.x << "," << g.lastHead.y;
     g.s.key(XK_Left, true);
     const auto walkedLeft = g.waitForHead(Side::RIGHT, [&](const e2e::HeadSpot& h) { return h.x < start->x - 40; });
     g.s.key(XK_Left, false);
@@ -256,14 +293,13 @@ TEST(Play, TheComputerScoresWhileTheHumanStandsStillAndTheMatchEnds) {
     EXPECT_TRUE(g.scoreIs(5, 0)) << "with the computer's fifth point";
 
     // Once the result has stood for 60 frames a key ends the match, and the
-    // next one starts at 0:0.
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] {
-            g.s.tap(XK_Return);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return !e2e::lossShown(g.s, g.w);
-        },
-        10000));
+    // next one starts at 0:0. Nothing shows when the 60 frames are over, so
+    // the key is tried until it takes; one too many reaches the new match,
+    // where it only ends the serve wait.
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        g.s.tap(XK_Return);
+        return e2e::waitUntil([&] { return !e2e::lossShown(g.s, g.w); }, 500);
+    }));
     EXPECT_TRUE(g.waitForScore(0, 0));
     EXPECT_EQ(g.close(), 0);
 }
@@ -290,9 +326,10 @@ TEST(Play, EscapeOpensTheMenuWhichHoldsTheMatchUntilItCloses) {
     EXPECT_FALSE(g.fileExists(USER_FILE_CONTINUE));
 
     // The third entry, "Demo", saves the running match and starts the demo.
+    // A dialog draws its entries only at the end of its opening, when it
+    // starts to take keys: an open menu hears them.
     g.s.tap(XK_Escape);
     ASSERT_TRUE(e2e::waitUntil([&] { return g.menuOpen(); }));
-    g.steadyShot(MENU_STRIP);  // the menu has finished opening
     g.s.tap(XK_Down);
     g.s.tap(XK_Down);
     g.s.tap(XK_Return);
@@ -306,6 +343,7 @@ TEST(Keep, TheCloseRequestWritesTheSettings) {
     Game g;
     SKIP_WITHOUT_GAME(g);
     ASSERT_TRUE(g.start()) << g.s.errors();
+    g.s.unfocus();  // held still, the title cannot give way before the close
     EXPECT_EQ(g.close(), 0);
     const auto fresh = e2e::readUserFile(g.s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
     ASSERT_TRUE(fresh) << "written at the first exit";
@@ -338,15 +376,20 @@ TEST(Keep, AMatchClosedMidPlayIsResumedWithItsScore) {
     ASSERT_TRUE(e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(settings)));
     ASSERT_TRUE(g.play()) << g.s.errors();
     ASSERT_TRUE(g.waitForScore(0, 0));
-    bool leftScored = false;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (leftScored = g.scoreIs(1, 0)) || g.scoreIs(0, 1); }, 90000))
+    ASSERT_TRUE(e2e::waitUntil([&] { return g.score().value_or(std::make_pair(0, 0)) != std::make_pair(0, 0); },
+                               90000))
         << "a point is scored";
-    // The next point is a serve and a rally away.
+    // Held still, the score read is the one the close saves.
+    g.s.unfocus();
+    ASSERT_TRUE(g.s.settle(g.w));
+    const auto score = g.score();
+    ASSERT_TRUE(score);
     EXPECT_EQ(g.close(), 0);
     ASSERT_TRUE(g.fileExists(USER_FILE_AUTOSAVE));
 
     ASSERT_TRUE(g.play());
-    EXPECT_TRUE(leftScored ? g.waitForScore(1, 0, 5000) : g.waitForScore(0, 1, 5000)) << "resumed at the same score";
+    EXPECT_TRUE(g.waitForScore(score->first, score->second))
+        << "resumed at " << score->first << ":" << score->second;
     EXPECT_EQ(g.close(), 0);
 }
 
@@ -389,7 +432,7 @@ TEST(Keep, DamagedFilesAreSurvivedWithDefaults) {
         }
         ASSERT_TRUE(g.play()) << g.s.errors();
         if (!c.garbage) {
-            EXPECT_TRUE(g.waitForScore(0, 0, 3000)) << "a new match";
+            EXPECT_TRUE(g.waitForScore(0, 0)) << "a new match";
             EXPECT_TRUE(e2e::pointsToWinShows(g.s, g.w, 5)) << "to 5 points";
         }
         EXPECT_EQ(g.close(), 0);
@@ -411,14 +454,9 @@ TEST(Keep, TheToolbarsExitAsksFirstAndThenQuits) {
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shareOf(g.shot(alertPart), Picture::BEACH) < 0.2; }))
         << "the question is asked";
     EXPECT_TRUE(g.s.running());
-    // Return answers Ok once the alert has finished opening.
-    EXPECT_TRUE(e2e::waitUntil(
-        [&] {
-            g.s.tap(XK_Return);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            return !g.s.running();
-        },
-        10000));
+    // The alert draws its text and buttons only once it has opened and
+    // takes keys; Ok has the focus, so Return answers it.
+    g.s.tap(XK_Return);
     EXPECT_EQ(g.s.waitExit(), 0);
     EXPECT_TRUE(g.fileExists(USER_FILE_SETTINGS));
 }

@@ -280,16 +280,24 @@ Window Session::waitForWindow(const std::string& title, int timeoutMs) {
             return found != 0 || !program.running();
         },
         timeoutMs);
-    if (found) {
-        // No window manager runs: the test gives the focus, as a click would.
-        XSetInputFocus(d, found, RevertToPointerRoot, CurrentTime);
-        XSync(d, False);
-    }
+    // No window manager runs: the test gives the focus, as a click would.
+    if (found) focus(found);
     return found;
 }
 
 std::string Session::output() const { return readFile(outputFolder.path() + "out"); }
 std::string Session::errors() const { return readFile(outputFolder.path() + "err"); }
+
+std::string Session::errorsBesidesSound() const {
+    const std::string notice = "No sound device could be opened (tried ";
+    std::string text = errors();
+    const size_t at = text.find(notice);
+    if (at != std::string::npos) {
+        const size_t end = text.find('\n', at);
+        text.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    }
+    return text;
+}
 
 bool Session::waitForOutput(const std::string& text, int timeoutMs) {
     return waitUntil([&] { return output().find(text) != std::string::npos; }, timeoutMs);
@@ -304,6 +312,15 @@ void Session::key(KeySym keysym, bool down) {
 void Session::tap(KeySym keysym) {
     key(keysym, true);
     key(keysym, false);
+}
+
+void Session::tapAll(const std::vector<KeySym>& keysyms) {
+    Display* d = display();
+    for (KeySym keysym : keysyms) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), True, CurrentTime);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), False, CurrentTime);
+    }
+    XSync(d, False);
 }
 
 void Session::movePointer(Window window, int px, int py) {
@@ -331,6 +348,52 @@ void Session::requestClose(Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, window, False, NoEventMask, &event);
     XSync(d, False);
+}
+
+void Session::unfocus() {
+    Display* d = display();
+    XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+}
+
+void Session::focus(Window window) {
+    XSetInputFocus(display(), window, RevertToPointerRoot, CurrentTime);
+    XSync(display(), False);
+}
+
+bool Session::settle(Window window, int timeoutMs) {
+    Display* d = display();
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, window, &a) || a.width < 2 || a.height < 1) return false;
+    const unsigned long rgb = a.visual->red_mask | a.visual->green_mask | a.visual->blue_mask;
+    // Without a background the server leaves a spoiled pixel as it is when
+    // it asks the program to put it again.
+    XSetWindowBackgroundPixmap(d, window, None);
+    auto pixel = [&](int x, int y) -> std::optional<unsigned long> {
+        XImage* image = XGetImage(d, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return std::nullopt;
+        const unsigned long value = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return value;
+    };
+    // Spoils the pixel with a colour it does not have and waits until the
+    // program has put it again.
+    auto putAgain = [&](int x, int y) {
+        const std::optional<unsigned long> shown = pixel(x, y);
+        if (!shown) return false;
+        const unsigned long spoiled = *shown ^ rgb;
+        GC gc = XCreateGC(d, window, 0, nullptr);
+        XSetForeground(d, gc, spoiled);
+        XDrawPoint(d, window, gc, x, y);
+        XFreeGC(d, gc);
+        XClearArea(d, window, x, y, 1, 1, True);
+        XSync(d, False);
+        return waitUntil([&] { return pixel(x, y).value_or(spoiled) != spoiled; }, timeoutMs);
+    };
+    // The bottom-right pixel is the last that a whole picture still on its
+    // way brings, which may be what put it again; then the pixel beside it
+    // can only come back as the program's answer.
+    return putAgain(a.width - 1, a.height - 1) && putAgain(a.width - 2, a.height - 1);
 }
 
 std::vector<uint32_t> Session::colours(Window window, int left, int top, int w, int h) {

@@ -159,16 +159,36 @@ public:
     // What the program wrote so far.
     std::string output() const;
     std::string errors() const;
+    // Standard error less the one line that a machine without a sound
+    // device adds (whether it has one varies from machine to machine).
+    std::string errorsBesidesSound() const;
     // Waits until standard output holds the text.
     bool waitForOutput(const std::string& text, int timeoutMs = TIMEOUT_MS);
 
-    // Synthetic input (XTest), delivered to the focused window.
+    // Synthetic input (XTest), delivered to the focused window (with the
+    // focus on the root window, keys go to the window under the pointer).
     void key(KeySym keysym, bool down);
     void tap(KeySym keysym);
+    // Taps each key in turn, all sent before a single round trip, so that
+    // they reach the program together rather than spread over its frames.
+    void tapAll(const std::vector<KeySym>& keysyms);
     void movePointer(Window window, int px, int py);
     void button(unsigned number, bool down);
     // The window manager's close button: WM_DELETE_WINDOW.
     void requestClose(Window window);
+    // The keyboard focus to the root window, as a click beside the window
+    // would move it, or back to the window. A window of the engine ticks no
+    // frame without the focus: what it shows holds still for the reading
+    // while it still handles input and the close request.
+    void unfocus();
+    void focus(Window window);
+    // Waits until the program has handled every event sent to it so far and
+    // the window shows all that the program had put on it before: the test
+    // spoils a pixel of the bottom row and asks for it again as an uncovered
+    // window would, and the engine answers from its last presented picture.
+    // For a program held still (unfocused): one that keeps drawing the
+    // bottom row itself may end the wait early. False when the time is up.
+    bool settle(Window window, int timeoutMs = TIMEOUT_MS);
 
     // The window's pixels as 0xRRGGBB, row by row (empty when unreadable);
     // at a depth below 24 the low bits of each channel are 0.

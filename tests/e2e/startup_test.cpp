@@ -81,6 +81,6 @@ TEST(StartUp, RunsWithoutUsableHome) {
         ASSERT_NE(w, 0u) << s.errors();
         s.requestClose(w);
         EXPECT_EQ(s.waitExit(), 0);
-        EXPECT_EQ(s.errors(), c.message);
+        EXPECT_EQ(s.errorsBesidesSound(), c.message);
     }
 }

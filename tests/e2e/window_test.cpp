@@ -50,8 +50,11 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
 
     // The title picture fills the whole window. A whole-window image travels
     // in bands, so the last pixel comes last; once it shows, the window is
-    // complete.
+    // complete. Without the focus no frame ticks, so the title cannot give
+    // way to the match however long the reading takes.
     ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == art.title(639, 479); }));
+    s.unfocus();
+    ASSERT_TRUE(s.settle(w));
     EXPECT_EQ(e2e::shareOf(e2e::shoot(s, w, {0, 0, 640, 480}), e2e::Picture::TITLE), 1.0);
 
     const e2e::WindowFacts f = s.facts(w);
@@ -76,7 +79,7 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
 
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 0) << s.errors();
-    EXPECT_EQ(s.errors(), "");
+    EXPECT_EQ(s.errorsBesidesSound(), "");
 }
 
 // At depth 8 the game cannot show its pictures: it says so and fails.
@@ -88,7 +91,7 @@ TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
     ASSERT_TRUE(data.linkFromBuild("wav"));
     ASSERT_TRUE(s.start(data.program));
     EXPECT_EQ(s.waitExit(), 1);
-    EXPECT_EQ(s.errors(), "Pseudo Colour Display does not supported yet\n");
+    EXPECT_EQ(s.errorsBesidesSound(), "Pseudo Colour Display does not supported yet\n");
 }
 
 // A display of a depth, with or without the shared-memory extension (the
@@ -213,7 +216,9 @@ TEST(WindowInput, EveryPendingEventIsHandledEachFrame) {
     const Window w = s.waitForWindow("Probe");
     ASSERT_NE(w, 0u) << s.errors();
     ASSERT_TRUE(s.waitForOutput("tick 30\n"));
-    for (int i = 0; i < 20; ++i) s.tap(XK_z);  // 40 events
+    // Sent together, so that however slowly this process runs they are all
+    // waiting when the program next looks.
+    s.tapAll(std::vector<KeySym>(20, XK_z));  // 40 events
     ASSERT_TRUE(e2e::waitUntil([&] { return zTicks(s.output()).size() == 20; }));
     const std::vector<int> ticks = zTicks(s.output());
     EXPECT_LE(ticks.back() - ticks.front(), 10) << "one event a frame would take 39 frames or more";
@@ -247,16 +252,29 @@ TEST(WindowInput, PointerReachesItsHooksAndCloseEndsTheLoop) {
 
 namespace {
 
-// The tick count the probe reports with a button-1 click.
-int ticksAtClick(e2e::Session& s, Window w, int click) {
-    const std::string mark = "pointerup 5 " + std::to_string(click) + "\nticks ";
-    s.movePointer(w, 5, click);
-    s.button(1, true);
-    s.button(1, false);
-    if (!s.waitForOutput(mark)) return -1;
-    const std::string out = s.output();
-    return std::stoi(out.substr(out.find(mark) + mark.size()));
-}
+// The tick count the probe reports with a button-1 click; each click is
+// made at a spot of its own, so that its line cannot be taken for an
+// earlier one's.
+class TickReader {
+public:
+    TickReader(e2e::Session& session, Window window) : s(session), w(window) {}
+    int ticksAtClick() {
+        ++clicks;
+        const int px = 5 + clicks / 400, py = 1 + clicks % 400;
+        const std::string mark = "pointerup " + std::to_string(px) + " " + std::to_string(py) + "\nticks ";
+        s.movePointer(w, px, py);
+        s.button(1, true);
+        s.button(1, false);
+        if (!s.waitForOutput(mark)) return -1;
+        const std::string out = s.output();
+        return std::stoi(out.substr(out.find(mark) + mark.size()));
+    }
+
+private:
+    e2e::Session& s;
+    Window w;
+    int clicks = 0;
+};
 
 }  // namespace
 
@@ -274,11 +292,12 @@ TEST(WindowFocus, FocusStopsTicksAndRestoresThePicture) {
     ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; }));
     Display* d = s.display();
 
-    XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
-    XSync(d, False);
-    const int before = ticksAtClick(s, w, 1);
+    TickReader reader(s, w);
+    s.unfocus();
+    const int before = reader.ticksAtClick();
+    ASSERT_GE(before, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // several frame periods
-    EXPECT_EQ(ticksAtClick(s, w, 2), before) << "no ticks without the focus";
+    EXPECT_EQ(reader.ticksAtClick(), before) << "no ticks without the focus";
 
     // Spoil the window's pixels behind the program's back, then give the
     // focus back: the picture returns whole and the ticks resume.
@@ -287,10 +306,9 @@ TEST(WindowFocus, FocusStopsTicksAndRestoresThePicture) {
     XFillRectangle(d, w, gc, 0, 0, 640, 480);
     XSync(d, False);
     ASSERT_EQ(s.colourAt(w, 639, 479), 0u);
-    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
-    XSync(d, False);
+    s.focus(w);
     EXPECT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; })) << "whole image put again";
-    EXPECT_TRUE(e2e::waitUntil([&] { return ticksAtClick(s, w, 3) > before; }, 5000)) << "ticks resume";
+    EXPECT_TRUE(e2e::waitUntil([&] { return reader.ticksAtClick() > before; })) << "ticks resume";
 
     // A window laid over part of the game's and taken away again exposes
     // that part, which comes back from the last presented picture.

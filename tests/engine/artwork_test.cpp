@@ -3,6 +3,7 @@
 // exist in the kind they draw it with and agree with where they put it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -150,6 +151,27 @@ TEST_F(GeneratedArchive, GlyphsAreBlackInkOfOneHeightForEveryByte) {
     }
     EXPECT_EQ(bank->height(106), height);  // byte 127
     for (int n : {113, 118, 122, 125}) EXPECT_GT(bank->width(n), 4) << "arrow " << n;
+}
+
+// Dialogs are sized in widths of "W" and fixed-width text takes its cell:
+// "W" is the widest letter, every letter and digit (the French ones too)
+// fits its cell, and its ink keeps a blank column from the next glyph.
+TEST_F(GeneratedArchive, TheCellOfWHoldsEveryLetterAndDigit) {
+    const int w = bank->width(12 + ('W' - 33));
+    std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    // The French letters of code page 850, small and capital (0x8B, the
+    // scroll bar's down arrow, excepted).
+    for (int c : {0x80, 0x82, 0x83, 0x85, 0x87, 0x88, 0x89, 0x8A, 0x8C, 0x90, 0x93, 0x96, 0x97, 0xB6, 0xB7, 0xD2,
+                  0xD3, 0xD4, 0xD7, 0xD8, 0xE2, 0xEA, 0xEB})
+        letters += char(c);
+    for (unsigned char c : letters) EXPECT_LE(bank->width(12 + ((c - 33) & 255)), w) << "byte " << int(c);
+    EXPECT_GE(w, bank->width(12 + ('m' - 33)));
+    const OImage* g = bank->image(12 + ('W' - 33));
+    int inkLeft = g->width;
+    for (int y = 0; y < g->height; ++y)
+        for (int x = 0; x < g->width; ++x)
+            if (colour(g, x, y) == 0) inkLeft = std::min(inkLeft, x);
+    EXPECT_GE(inkLeft, 1) << "the ink of W starts in its first column";
 }
 
 TEST_F(GeneratedArchive, SpritesAtSubPixelPlacesHaveAClearBorder) {

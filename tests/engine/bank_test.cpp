@@ -188,6 +188,41 @@ TEST_F(BankTest, MissingDataFileKeepsTheItemsBeforeIt) {
     delete bank;
 }
 
+// A record cut short ends the reading of its own file only: the next data
+// file is read, and its items keep the numbers the archive gives them (the
+// refused record keeps its own, and its image number when it is a picture).
+TEST_F(BankTest, ARecordCutShortEndsItsFileOnly) {
+    struct Case {
+        const char* name;
+        Bytes cut;                // bmdt0.bin's last record, after one whole picture
+        Bytes second;             // bmdt1.bin
+        std::vector<int> images;  // first byte of each image, -1 where none is made
+    };
+    const Bytes twoPictures = Bytes().record(0, 1, 1, 0, 3, 20, true).record(0, 1, 1, 0, 3, 21, true);
+    const Case cases[] = {
+        {"picture data cut short", Bytes().record(0, 2, 2, 0, 5, 99), twoPictures, {10, -1, 20, 21}},
+        {"picture header cut short", Bytes().u16(1).u16(2).u8(2), twoPictures, {10, -1, 20, 21}},
+        {"a single byte of a picture", Bytes().u8(0x02), twoPictures, {10, -1, 20, 21}},
+        {"mask data cut short", Bytes().record(15, 2, 2, 0, 3, 99), twoPictures, {10, 20, 21}},
+        {"an image naming the cut mask", Bytes().record(15, 2, 2, 0, 3, 99),
+         Bytes().record(2, 2, 2, 1, 12, 30).record(0, 1, 1, 0, 3, 21, true), {10, -1, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        header(2, 4);
+        write("bmdt0.bin", Bytes().record(0, 1, 1, 0, 3, 10, true).append(c.cut));
+        write("bmdt1.bin", c.second);
+        OResourceBank* bank = OResourceBank::create("640x480");
+        EXPECT_EQ(bank->itemCount, 4);
+        EXPECT_EQ(bank->buffers[1], nullptr) << "the cut record is refused";
+        ASSERT_EQ(bank->imageCount, int(c.images.size()));
+        for (int i = 0; i < bank->imageCount; ++i) EXPECT_EQ(firstByte(bank->image(i)), c.images[i]) << "image " << i;
+        EXPECT_TRUE(errors.empty());
+        delete bank;
+    }
+}
+
 // Broken archives: each is refused where it stops fitting, without a crash,
 // and whatever images remain can be drawn without reading outside a buffer.
 TEST_F(BankTest, BrokenArchivesAreRefusedSafely) {

@@ -88,6 +88,79 @@ TEST(Blitters, BilinearBlendsWithTheWeights) {
     delete image;
 }
 
+// A 2 x 2 image drawn bilinearly at (3, 3) covers the one pixel (3, 3),
+// blending its four samples, (0, 0), (1, 0), (0, 1) and (1, 1), with the
+// weights fx fy, (256 - fx) fy, fx (256 - fy) and (256 - fx)(256 - fy).
+struct BilinearCase {
+    const char* name;
+    uint32_t colours[4];  // the samples in that order (the faded blitter only)
+    uint8_t masks[4];
+    int fx, fy, opacity;
+    uint32_t destination;
+    uint32_t expected;
+};
+
+OImage* bilinearImage(uint8_t kind, const BilinearCase& c) {
+    OImage* image = test::makeImage(kind, 2, 2);
+    for (int i = 0; i < 4; ++i) {
+        if (image->pixels) test::setPixel(image, i % 2, i / 2, c.colours[i]);
+        image->mask->data[i] = c.masks[i];
+    }
+    return image;
+}
+
+void expectOnlyThePixelDrawn(const Canvas& canvas, const BilinearCase& c) {
+    EXPECT_EQ(canvas.at(3, 3), c.expected) << c.name;
+    for (int x = 2; x <= 5; ++x)
+        for (int y = 2; y <= 5; ++y)
+            if (x != 3 || y != 3) {
+                EXPECT_EQ(canvas.at(x, y), c.destination) << c.name << " at " << x << ", " << y;
+            }
+}
+
+TEST(Blitters, AlphaFadedSubBlendsTheWeightedSamplesByMaskAndOpacity) {
+    const uint32_t W = 0xFFFFFF;
+    const BilinearCase cases[] = {
+        // S 255, M 0, w 255 x 255: 0 + (65025 x 255) >> 16.
+        {"fractions 0 take sample (1, 1)", {0, 0, 0, W}, {255, 255, 255, 0}, 0, 0, 255, 0, grey(253)},
+        // Weights 12288, 36864, 4096, 12288: S (47, 143, 15), M 63, w 200 x 192;
+        // darkening channels round down: 128 + (38400 x -81) >> 16 = 80.
+        {"weighted samples, mask and opacity", {0xFF0000, 0x00FF00, 0x0000FF, 0}, {0, 0, 255, 255}, 64, 192, 200,
+         0x808080, 0x50883D},
+        // Sample (0, 0) weighs 65025: S 253, M (2 x 65025 + 255) >> 16 = 1, w 255 x 254.
+        {"fractions 255 lean on sample (0, 0)", {W, 0, 0, 0}, {0, 255, 255, 255}, 255, 255, 255, 0, grey(250)},
+        {"opacity 0 leaves the destination", {W, W, W, W}, {0, 0, 0, 0}, 128, 128, 0, 0x404040, 0x404040},
+        {"a mask of 255 skips the pixel", {W, W, W, W}, {255, 255, 255, 255}, 100, 30, 255, 0x404040, 0x404040},
+    };
+    for (const BilinearCase& c : cases) {
+        Canvas canvas(c.destination);
+        OImage* image = bilinearImage(IMAGE_MASKED, c);
+        canvas.surface->drawAlphaFadedSub(image, 3, 3, c.fx, c.fy, c.opacity);
+        expectOnlyThePixelDrawn(canvas, c);
+        delete image;
+    }
+}
+
+TEST(Blitters, ShadowSubDarkensByTheWeightedMask) {
+    const uint32_t D = 0xC86432;  // 200, 100, 50
+    const BilinearCase cases[] = {
+        {"fractions 0 take mask sample (1, 1)", {}, {0, 0, 0, 128}, 0, 0, 0, grey(200), grey(100)},
+        // M (12288 x 255 + 36864 x 128 + 12288 x 64) >> 16 = 131: (200, 100, 50) x 131 >> 8.
+        {"weighted mask samples", {}, {255, 128, 0, 64}, 64, 192, 0, D, 0x663319},
+        // M (65025 x 255 + 2 x 255 x 255) >> 16 = 254: still darkened.
+        {"a mask just below 255", {}, {255, 255, 255, 0}, 255, 255, 0, D, 0xC66331},
+        {"a mask of 255 skips the pixel", {}, {255, 255, 255, 255}, 64, 192, 0, D, D},
+        {"a mask of 0 blackens", {}, {0, 0, 0, 0}, 64, 192, 0, D, 0},
+    };
+    for (const BilinearCase& c : cases) {
+        Canvas canvas(c.destination);
+        OImage* image = bilinearImage(IMAGE_SHADOW, c);
+        canvas.surface->drawShadowSub(image, 3, 3, c.fx, c.fy);
+        expectOnlyThePixelDrawn(canvas, c);
+        delete image;
+    }
+}
+
 TEST(Blitters, ClipsAtEverySurfaceEdge) {
     Canvas canvas(0);
     OImage* image = test::makeImage(IMAGE_OPAQUE, 8, 4, 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/image.h"
 #include "engine/surface.h"
 
@@ -40,6 +42,17 @@ TEST(Image, TooSmallBufferGivesNoData) {
     OBuffer* small = OBuffer::create(5);
     OImage* image = OImage::create(2, 2, 0, IMAGE_OPAQUE, small, nullptr);
     EXPECT_EQ(image->pixelData(), nullptr);  // 12 bytes needed
+    delete image;
+}
+
+TEST(Image, AHugeImageNeedsMoreThanAnyBufferHolds) {
+    // 30000 x 30000 x 3 bytes do not fit in 32 bits; a buffer of the largest
+    // size there is still holds too little.
+    uint8_t byte = 0;
+    OBuffer* claimed = OBuffer::create(INT32_MAX, &byte);
+    OImage* image = OImage::create(30000, 30000, 0, IMAGE_OPAQUE, claimed, nullptr);
+    EXPECT_EQ(image->pixelData(), nullptr);
+    EXPECT_EQ(image->indexData(), &byte);
     delete image;
 }
 

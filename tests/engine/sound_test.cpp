@@ -82,30 +82,40 @@ protected:
     }
     std::string wavePath(int n) const { return dir + "wav/" + std::to_string(n) + ".wav"; }
 
-    // Creates a module and returns what it printed.
+    // Creates a module and returns what it printed on standard output;
+    // what it printed on standard error is kept in errors.
+    std::string errors;
     std::string create(std::unique_ptr<OSound>& sound) {
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         sound.reset(OSound::create(4, nullptr));
+        errors = testing::internal::GetCapturedStderr();
         return testing::internal::GetCapturedStdout();
     }
 };
 
+const std::string SILENT_NOTICE =
+    "No sound device could be opened (tried OSS \"/dev/dsp\" and ALSA \"default\"): the game plays silent.\n";
+
 }  // namespace
 
 TEST_F(SoundTest, StartUpFailures) {
+    // The fake kit stands for the sound devices: the notice names them.
+    ASelectOutput(AUDIO_OUTPUT_DEVICES);
     struct Case {
         const char* failing;
         std::string message;
+        std::string errors;
         bool thread;
         int enabled;
     } cases[] = {
-        {"", "", true, 1},
-        {"initialize", "Ainitialise() failed\n", true, 0},
-        {"pingAudio", "", true, 0},
-        {"openAudio", "AOpenAudio() failed", true, 0},
-        {"openVoices", "AOpenVoices() failed", false, 1},
-        {"createAudioVoice", "ACreateAudioVoice() failed\n", false, 1},
-        {"loadWaveFile", " Synthetic Audio Library, wave file no found :\n" + wavePath(0), false, 1},
+        {"", "", "", true, 1},
+        {"initialize", "Ainitialise() failed\n", "", true, 0},
+        {"pingAudio", "", SILENT_NOTICE, true, 0},
+        {"openAudio", "AOpenAudio() failed", SILENT_NOTICE, true, 0},
+        {"openVoices", "AOpenVoices() failed", "", false, 1},
+        {"createAudioVoice", "ACreateAudioVoice() failed\n", "", false, 1},
+        {"loadWaveFile", " Synthetic Audio Library, wave file no found :\n" + wavePath(0), "", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -115,10 +125,15 @@ TEST_F(SoundTest, StartUpFailures) {
         sealUseKit(&kit);
         std::unique_ptr<OSound> sound;
         EXPECT_EQ(create(sound), c.message);
+        EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(audioThreadRunning(), c.thread);
         EXPECT_EQ(soundEnabled, c.enabled);
         sound.reset();
         EXPECT_FALSE(audioThreadRunning());
+        // The game object made again in the same run says nothing more.
+        create(sound);
+        EXPECT_EQ(errors, "") << "the notice is given once a run";
+        sound.reset();
         sealReset();
     }
 }
@@ -277,10 +292,11 @@ TEST_F(SoundTest, ABadThirdWaveIsReportedAndNoThreadRuns) {
     }
 }
 
-TEST_F(SoundTest, NoDeviceRunsSilentWithoutAWord) {
+TEST_F(SoundTest, NoOutputChosenRunsSilentWithoutAWord) {
     ASelectOutput(AUDIO_OUTPUT_NONE);
     std::unique_ptr<OSound> sound;
     EXPECT_EQ(create(sound), "");
+    EXPECT_EQ(errors, "") << "nothing was looked for, so nothing failed";
     EXPECT_EQ(soundEnabled, 0);
     EXPECT_TRUE(audioThreadRunning()) << "the thread idles";
     sound->setVolume(0);
@@ -364,6 +380,7 @@ TEST_F(SoundTest, TheAudioThreadPlaysRequestsOnTheDevice) {
     Watchdog watchdog(std::chrono::seconds(20));
     std::unique_ptr<OSound> sound;
     ASSERT_EQ(create(sound), "");
+    EXPECT_EQ(errors, "") << "an output opened: no notice";
     // Waits until the capture holds the whole wave (441 frames of value).
     auto heard = [](int value) {
         int frames = 0;

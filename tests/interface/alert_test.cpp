@@ -46,11 +46,11 @@ struct Alerts : ::testing::Test {
 
     IAlert* top() const { return dynamic_cast<IAlert*>(manager.topDialog()); }
     // Pushes an alert built step by step, as its factory does, so that a
-    // test can choose the first focus.
-    IAlert* show(uint8_t kind, uint8_t defaultOk = 0, const char* title = "Exit", const char* text = "Quit the game?",
+    // test can choose the first focus (-1: the alert's own choice).
+    IAlert* show(uint8_t kind, int defaultOk = -1, const char* title = "Exit", const char* text = "Quit the game?",
                  int command = CMD_NEW_GAME) {
         IAlert* alert = new IAlert;
-        alert->defaultOk = defaultOk;
+        if (defaultOk >= 0) alert->defaultOk = uint8_t(defaultOk);
         alert->setTexts(title, text, kind);
         alert->init(&manager, int16_t(command));
         manager.pushDialog(alert);
@@ -76,22 +76,24 @@ struct Alerts : ::testing::Test {
 TEST_F(Alerts, ButtonsOfEachKind) {
     ASSERT_EQ(manager.theme().textWidth("Quit the game?"), 76);
     const struct {
-        uint8_t kind, defaultOk;
+        uint8_t kind;
+        int defaultOk;
         ORect ok, cancel;
         bool okFocused;
         int controls;
     } cases[] = {
+        {ALERT_OK_CANCEL, -1, OK_OF_TWO, CANCEL_OF_TWO, true, 4},
         {ALERT_OK_CANCEL, 0, OK_OF_TWO, CANCEL_OF_TWO, false, 4},
         {ALERT_OK_CANCEL, 1, OK_OF_TWO, CANCEL_OF_TWO, true, 4},
-        {ALERT_OK, 0, ONLY_BUTTON, NONE, true, 3},
-        {ALERT_CANCEL, 0, NONE, ONLY_BUTTON, false, 3},
+        {ALERT_OK, -1, ONLY_BUTTON, NONE, true, 3},
+        {ALERT_CANCEL, -1, NONE, ONLY_BUTTON, false, 3},
         // An unknown kind is shown with Ok, so that it can be answered.
-        {7, 0, ONLY_BUTTON, NONE, true, 3},
+        {7, -1, ONLY_BUTTON, NONE, true, 3},
     };
     for (const auto& c : cases) {
         IAlert* alert = show(c.kind, c.defaultOk);
         open();
-        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", defaultOk " << int(c.defaultOk));
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", defaultOk " << c.defaultOk);
         EXPECT_EQ(alert->rect, EXIT_ALERT);
         ASSERT_EQ(alert->controls->count, c.controls);
         EXPECT_EQ(alert->controls->items[0], alert->titleFrame);
@@ -221,18 +223,18 @@ TEST_F(Alerts, KeysWaitForTheOpeningToEnd) {
 }
 
 TEST_F(Alerts, SpaceAndThePointerAnswerTheButtonTheyPress) {
-    // Space answers the focused button on its release: Cancel, then Ok
-    // after Right has moved the focus (past the frame and the message).
-    for (int toOk : {0, 1}) {
+    // Space answers the focused button on its release: Ok, then Cancel
+    // after Right has moved the focus.
+    for (int toCancel : {0, 1}) {
         IAlert* alert = show(ALERT_OK_CANCEL);
         open();
-        if (toOk) tap(KEY_RIGHT);
+        if (toCancel) tap(KEY_RIGHT);
         press(KEY_SPACE);
         manager.onTick(30);
         EXPECT_EQ(alert->state, DIALOG_ACTIVE) << "not before the release";
         release(KEY_SPACE);
         ASSERT_TRUE(finish());
-        EXPECT_EQ(manager.lastCancelled, 1 - toOk);
+        EXPECT_EQ(manager.lastCancelled, toCancel);
     }
     // A click answers the button it lands on.
     for (const ORect& button : {OK_OF_TWO, CANCEL_OF_TWO}) {
@@ -274,6 +276,47 @@ TEST_F(Alerts, TheWindowManagerAsksWithRealAlerts) {
     ASSERT_NE(top(), nullptr);
     EXPECT_STREQ(top()->title, "Sortie");
     EXPECT_STREQ(top()->cancelButton->text, "Annuler");
+}
+
+// The questions the game asks open with Ok highlighted, and the answer
+// Return or Space gives is the highlighted one.
+TEST_F(Alerts, TheQuestionsInUseOpenOnOkAndItsKeysAnswerIt) {
+    manager.resources->settings->autosave = 0;
+    const struct {
+        int command;
+        const char* text;
+        uint32_t key;
+        int result;
+    } cases[] = {
+        {CMD_ASK_NEW_GAME, "Start new game?", KEY_ENTER, CMD_NONE},
+        {CMD_ASK_NEW_GAME, "Start new game?", KEY_SPACE, CMD_NONE},
+        {CMD_CONFIRM_NEW_GAME, "Start new game?", KEY_SPACE, CMD_NEW_GAME},
+        {CMD_EXIT, "Quit the game?", KEY_ENTER, CMD_QUIT},
+        {CMD_EXIT, "Quit the game?", KEY_SPACE, CMD_QUIT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << ", key " << c.key);
+        manager.running = 1;
+        manager.lastCancelled = 1;
+        manager.commands.clear();
+        manager.doCommand(c.command);
+        IAlert* alert = top();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_STREQ(alert->text, c.text);
+        open();
+        EXPECT_EQ(alert->okButton->state, CONTROL_FOCUSED);
+        EXPECT_EQ(alert->cancelButton->state, CONTROL_NORMAL);
+        // The highlight is drawn: Ok's face in the focus palette, Cancel's not.
+        const ITheme& theme = manager.theme();
+        EXPECT_EQ(at(alert->okButton->rect.left, alert->okButton->rect.top),
+                  theme.statePalette[CONTROL_FOCUSED][test::skinIndex(4, 0, 0)]);
+        EXPECT_EQ(at(alert->cancelButton->rect.left, alert->cancelButton->rect.top),
+                  theme.statePalette[CONTROL_NORMAL][test::skinIndex(4, 0, 0)]);
+        tap(c.key);
+        ASSERT_TRUE(finish());
+        EXPECT_EQ(manager.lastCancelled, 0) << "answered Ok";
+        EXPECT_EQ(manager.commands.back(), c.result);
+    }
 }
 
 TEST_F(Alerts, ExitWithAutosaveOffAsksAndOnlyOkQuits) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/colour.h"
 #include "interface/dialog.h"
 #include "support/dialogs.h"
@@ -154,18 +157,63 @@ TEST_F(Dialogs, SpacePressesAndItsReleaseActivates) {
     EXPECT_EQ(dialog->at(1)->state, CONTROL_FOCUSED);
 }
 
-TEST_F(Dialogs, ASpaceReleasedWithoutItsPressActivatesNothing) {
-    // The press came before the dialog could take it (it opened the dialog).
-    TestDialog* dialog = navigationDialog(manager);
-    manager.pushDialog(dialog);
-    press(KEY_SPACE);
-    test::tickThrough(manager);
-    release(KEY_SPACE);
-    EXPECT_EQ(dialog->activated, nullptr);
-    release(KEY_SPACE);
-    EXPECT_EQ(dialog->activated, nullptr);
-    tap(KEY_SPACE);
-    EXPECT_EQ(dialog->activated, dialog->at(1));
+// A release acts only when its press came while the dialog was active,
+// whoever took the press; a press from before the opening (the one that
+// opened the dialog), or one the dialog stopped waiting for, never acts.
+TEST_F(Dialogs, AReleaseActsOnlyWhenItsPressCameWhileTheDialogWasActive) {
+    using Step = std::function<void(Dialogs&, TestDialog&)>;
+    const int16_t ax = BUTTON_A.left + 1, ay = BUTTON_A.top + 1, bx = BUTTON_B.left + 1, by = BUTTON_B.top + 1;
+    const Step spaceDown = [](Dialogs& t, TestDialog&) { t.press(KEY_SPACE); };
+    const Step spaceUp = [](Dialogs& t, TestDialog&) { t.release(KEY_SPACE); };
+    const Step downOnA = [=](Dialogs& t, TestDialog&) { t.manager.onPointerDown(ax, ay); };
+    const Step upOnA = [=](Dialogs& t, TestDialog&) { t.manager.onPointerUp(ax, ay); };
+    const Step waitAndComeBack = [](Dialogs&, TestDialog& d) {
+        d.setState(DIALOG_WAITING);
+        d.setState(DIALOG_ACTIVE);
+    };
+    const struct {
+        const char* what;
+        Step beforeOpening;
+        std::vector<Step> afterOpening;
+        int activated;  // index of the activated control, -1 for none
+        int focus;      // index of the focused control afterwards
+    } cases[] = {
+        {"Space pressed and released", nullptr, {spaceDown, spaceUp}, 1, 1},
+        {"Space pressed before the opening", spaceDown, {spaceUp, spaceUp}, -1, 1},
+        {"Space taken by the focused control", nullptr,
+         {[](Dialogs&, TestDialog& d) { static_cast<test::RecordingButton*>(d.at(1))->consumeKeys = 1; }, spaceDown,
+          spaceUp},
+         1, 1},
+        {"Space pressed while Right is held", nullptr,
+         {[](Dialogs& t, TestDialog&) { t.press(KEY_RIGHT); }, spaceDown, spaceUp}, 2, 2},
+        {"Space held while the dialog waited", nullptr, {spaceDown, waitAndComeBack, spaceUp}, -1, 1},
+        {"a click on the focused control", nullptr, {downOnA, upOnA}, 1, 1},
+        {"a press on nothing released on the focused control", nullptr,
+         {[](Dialogs& t, TestDialog&) { t.manager.onPointerDown(600, 10); }, upOnA}, 1, 1},
+        {"a press before the opening released on the focused control", downOnA, {upOnA}, -1, 1},
+        {"a press before the opening released on another control",
+         [=](Dialogs& t, TestDialog&) { t.manager.onPointerDown(bx, by); },
+         {[=](Dialogs& t, TestDialog&) { t.manager.onPointerUp(bx, by); }}, -1, 1},
+        {"a press held while the dialog waited", nullptr, {downOnA, waitAndComeBack, upOnA}, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDialog* dialog = TestDialog::create(&manager, DIALOG, [](TestDialog& d) {
+            d.add(IWinFrame::create(d.theme(), 1), DIALOG, "T", CONTROL_DISABLED);
+            d.add(test::RecordingButton::create(d.theme()), BUTTON_A, "Ok");
+            d.button(BUTTON_B);
+        });
+        manager.pushDialog(dialog);
+        if (c.beforeOpening) c.beforeOpening(*this, *dialog);
+        test::tickThrough(manager);
+        ASSERT_EQ(dialog->state, DIALOG_ACTIVE);
+        for (const Step& step : c.afterOpening) step(*this, *dialog);
+        EXPECT_EQ(dialog->activated, c.activated < 0 ? nullptr : dialog->at(c.activated));
+        EXPECT_EQ(dialog->focusIndex, c.focus);
+        for (int i = 1; i < dialog->controls->count; ++i)
+            EXPECT_NE(dialog->at(i)->state, CONTROL_PRESSED) << "control " << i << " is let go";
+        manager.popDialog();
+    }
 }
 
 TEST_F(Dialogs, ReleaseOnThePressedControlActivatesElsewhereOnlyFocuses) {

@@ -2,6 +2,7 @@
 // record and file, and records that cannot be trusted.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ ITop10Table tableOf(const Scores& scores) {
     t.reset(nullptr);
     for (int i = 0; i < ITop10Table::ROWS; ++i) {
         t.score[i] = i < int(scores.size()) ? scores[size_t(i)] : 0;
-        textCopy(t.name[i], ("r" + std::to_string(i + 1)).c_str());
+        snprintf(t.name[i], sizeof t.name[i], "r%d", i + 1);
     }
     return t;
 }

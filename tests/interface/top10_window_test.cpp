@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/commands.h"
@@ -148,8 +147,7 @@ TEST_F(Top10Window, ClearAsksFirst) {
 
 TEST_F(Top10Window, AFailedClearKeepsTheOldFileAndSaysSo) {
     store({{"Lobbo", 500}});
-    // The new file cannot be made beside the old one.
-    ASSERT_EQ(mkdir((test::UserFiles::path(110) + ".tmp").c_str(), 0755), 0);
+    const test::SavesFail full;
     show();
     click(window->clear);
     manager.onTick(30);

@@ -222,13 +222,28 @@ TEST_F(ComputerTest, LevelsAndHeightsOutsideThePlayStayDefined) {
     EXPECT_EQ(me.vx, (world(479.25) - world(475)) >> 5) << "Master goes home";
     play(-4);
     EXPECT_LT(me.vx, 0) << "EasyRide chases";
-    // A head as high as the ceiling (never reached in play) aims as from
-    // just below it instead of dividing by nothing.
-    me.worldY = world(445);
-    test::putBall(g, 470, 445, 0, -100);
-    play(LEVEL_NOVICE);
-    me.worldY = world(460);
-    play(LEVEL_NOVICE);
+    // A head as high as the ceiling or above (never reached in play) aims as
+    // from a pixel below it instead of dividing by nothing or by a negative
+    // height. One half pixel from the net, with the ball 10 px toward the
+    // net and 50 px above: the aim is (83 x 1 / height left) x 8192, and
+    // Novice closes (aim - 10 px) >> 6 of the distance.
+    struct Case {
+        double headY;
+        int32_t vx;
+    };
+    const Case cases[] = {
+        {443, ((83 / 2) * 8192 - world(10)) >> 6},  // two pixels below: -4992
+        {444, (83 * 8192 - world(10)) >> 6},        // one pixel below: 384
+        {445, (83 * 8192 - world(10)) >> 6},        // at the ceiling: as from 444
+        {460, (83 * 8192 - world(10)) >> 6},        // above it: the same
+    };
+    for (const Case& c : cases) {
+        test::putHead(me, 320);
+        me.worldY = world(c.headY);
+        test::putBall(g, 310, c.headY + 50, 0, -100);
+        play(LEVEL_NOVICE);
+        EXPECT_EQ(me.vx, c.vx) << "head at " << c.headY << " px";
+    }
 }
 
 }  // namespace

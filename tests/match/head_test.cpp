@@ -481,22 +481,35 @@ TEST_F(HeadTest, ShadowFollowsAQuarterOfTheHeight) {
 }
 
 TEST_F(HeadTest, AnyFieldValueNeitherOverflowsNorReadsPastATable) {
-    // Run under the sanitizers: frames, animations and positions far outside
-    // anything the match sets.
+    // Frames, animations and positions far outside anything the match sets.
+    // Whatever they hold, the frame only steps by a pace or starts an
+    // animation (it never wraps), a placed image keeps its hot spot from the
+    // tables, and the shadow and walkTo give what their sums give when
+    // formed without overflow.
     const int32_t values[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
     const int16_t shorts[] = {INT16_MIN, -1, 0, 300, INT16_MAX};
     const uint8_t modes[] = {HEAD_ANIM_IDLE,    HEAD_ANIM_WALK,      HEAD_ANIM_FALL,  3, HEAD_ANIM_RISE,
                              HEAD_ANIM_STRETCH, HEAD_ANIM_STRETCHED, HEAD_ANIM_CHEER, HEAD_ANIM_SAD, 200};
     const uint8_t actions[] = {ACTION_IDLE, ACTION_JUMP, ACTION_CHEER, ACTION_WALK, 77};
+    // The largest step of a pace: a fall at the fastest speed, 32 for each
+    // pixel of vy.
+    const int64_t largestStep = int64_t(32768) * 32;
+    // Any image an animation can start on: an int16 first image plus its length.
+    const int64_t largestStart = int64_t(2 * INT16_MAX + HEAD_IMAGE_COUNT) * 256;
+    int checked = 0;
     for (int32_t v : values) {
         for (int16_t s : shorts) {
             for (uint8_t mode : modes) {
                 for (uint8_t action : actions) {
-                    for (bool flip : {false, true}) {
+                    for (int variant = 0; variant < 4; ++variant) {
+                        const bool flip = variant & 1, still = variant & 2;
+                        SCOPED_TRACE(testing::Message() << "value " << v << " short " << s << " mode " << int(mode)
+                                                        << " action " << int(action) << (flip ? " flipped" : "")
+                                                        << (still ? " still" : ""));
                         head.frame = v;
                         head.worldX = v;
                         head.worldY = flip ? v : ~v;
-                        head.frameStartX = ~v;
+                        head.frameStartX = still ? v : ~v;
                         head.animX = v ^ 0x5555;
                         head.vy = v;
                         head.restHeight = flip ? ~v : v;
@@ -504,16 +517,46 @@ TEST_F(HeadTest, AnyFieldValueNeitherOverflowsNorReadsPastATable) {
                         head.animLength = s;
                         head.animMode = mode;
                         head.action = action;
+                        const int64_t before = head.frame;
                         head.onTick();
-                        head.shadowX();
-                        head.shadowY();
-                        head.walkTo(~v);
+
+                        const int64_t frame = head.frame;
+                        const int64_t moved = frame - before;
+                        ASSERT_TRUE((moved >= -largestStep && moved <= largestStep) ||
+                                    (frame >= -largestStart && frame <= largestStart))
+                            << "frame " << before << " became " << frame;
+
+                        const int image = int(frame >> 8);
+                        if (image != head.baseFrame() + HEAD_STANDING &&
+                            (head.animMode == HEAD_ANIM_FALL || head.animMode == HEAD_ANIM_STRETCH ||
+                             head.animMode == HEAD_ANIM_RISE)) {
+                            // Every hot spot of the tables lies 29-59 px right of
+                            // the image's left edge and 30-56 px below its top.
+                            const int left = (head.worldX >> 16) - (head.x >> 8);
+                            const int top = 445 - (head.worldY >> 16) - (head.y >> 8);
+                            ASSERT_GE(left, 29);
+                            ASSERT_LE(left, 59);
+                            ASSERT_GE(top, 30);
+                            ASSERT_LE(top, 56);
+                        }
+
+                        const int64_t h = (int64_t(head.worldY) - head.restHeight) >> 18;
+                        ASSERT_EQ(head.shadowX(), int16_t((head.worldX >> 16) + 45 + 3 * h));
+                        ASSERT_EQ(head.shadowY(), int16_t(445 - (head.restHeight >> 16) - h));
+
+                        const int32_t from = head.worldX, target = ~v;
+                        const int64_t d = (int64_t(target) - from) >> 5;
+                        const bool arrived = head.walkTo(target);
+                        ASSERT_EQ(arrived, d >= -10000 && d <= 10000);
+                        ASSERT_EQ(head.vx, arrived ? 0 : d > 0 ? 10000 : -10000);
+                        ASSERT_EQ(head.worldX, arrived ? target : from);
+                        ++checked;
                     }
                 }
             }
         }
     }
-    SUCCEED();
+    EXPECT_EQ(checked, 7 * 5 * 10 * 5 * 4);
 }
 
 TEST(HeadWithoutRecords, TicksAndMeasuresMissingImagesAsEmpty) {

@@ -1,8 +1,6 @@
 // Starting, pausing, resuming and saving matches, and the saved record.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "engine/text.h"
 #include "match/background.h"
 #include "support/match_play.h"
+#include "support/user_files.h"
 
 namespace {
 
@@ -217,12 +216,11 @@ TEST_F(LifecycleTest, AFailedSaveSaysSoAndKeepsTheOlderFile) {
     scores(g->leftHead);
     ASSERT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 1);
     scores(g->leftHead);
-    // The new file cannot be written: its temporary name is taken by a folder.
-    const std::string blocked = dir + "000000.bin.tmp";
-    ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
-    EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0);
+    {
+        const test::SavesFail full;  // the new file cannot be written
+        EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0);
+    }
     EXPECT_EQ(readRecord().leftScore, 1) << "the older record stands";
-    rmdir(blocked.c_str());
 
     userDirectory[0] = 0;  // no per-user directory at all
     EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0);

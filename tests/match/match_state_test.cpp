@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform.h"
 #include "support/match_play.h"
 
 namespace {
@@ -225,6 +226,26 @@ TEST_F(StateTest, TheComputerServesAfterSeventyFiveFrames) {
     for (int i = 0; i < 40 && g.state == MATCH_SERVE; ++i) host.frame();
     EXPECT_EQ(g.state, MATCH_RALLY);
     EXPECT_EQ(g.touchCount, 1) << "the receiving side's first touch";
+    EXPECT_EQ(g.ball->held, 0);
+}
+
+TEST_F(StateTest, OnTheHumansServeTheBallWaitsOverItsHeadUntilItJumps) {
+    g.serverHead = g.humanHead;
+    g.receiverHead = g.computerHead;
+    g.setState(MATCH_SERVE);
+    g.resetForServe(1);
+    const int32_t x = g.ball->worldX, y = g.ball->worldY;
+    EXPECT_EQ(x >> 16, g.humanHead->worldX >> 16) << "right above the head";
+    // A minute without input: the serve waits, the ball hangs still.
+    for (int i = 0; i < 2000; ++i) host.frame();
+    EXPECT_EQ(g.state, MATCH_SERVE);
+    EXPECT_EQ(g.ball->held, 1);
+    EXPECT_EQ(g.ball->worldX, x);
+    EXPECT_EQ(g.ball->worldY, y);
+    // A jump under it serves.
+    g.onKeyDown(keysymFromKeyCode(KEY_UP));
+    for (int i = 0; i < 40 && g.state == MATCH_SERVE; ++i) host.frame();
+    EXPECT_EQ(g.state, MATCH_RALLY);
     EXPECT_EQ(g.ball->held, 0);
 }
 

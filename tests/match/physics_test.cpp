@@ -104,6 +104,77 @@ TEST_F(PhysicsTest, ALandingHeadSinksIntoTheSandAndRisesBack) {
     EXPECT_LE(rises.back(), 11915);
 }
 
+// One sub-step into a single contact, worked out by hand from the rebound's
+// formulas: the ball's speed, spin and turn afterwards. Each comment gives
+// the contact's normal e (quarter pixels), K, the normal part p, the
+// tangential part with the surface speed t', the normal change n, the
+// friction change f and, where friction is limited, the factor h. A head
+// meets the ball before it moves; a segment after, with gravity taken off
+// its vertical speed.
+struct Rebound {
+    const char* name;
+    bool offHead;  // else off a segment
+    double ballX, ballY;
+    int32_t vx, vy, spin;
+    double headX;    // the left head, standing (the right one stays at 610)
+    int32_t headVx;  // its speed, which gives the spin term
+    int level;
+    int32_t vxAfter, vyAfter, spinAfter, angleAfter;
+};
+
+const Rebound kRebounds[] = {
+    // e (40, -118), K 256000, p (659, -1945), t' (-159, -55), n (-1318, 3890), f (45, 15).
+    {"a head, the ball falling beside its top", true, 150, 60, 500, -2000, 0, 160, 0, LEVEL_NOVICE, -773, 1845, 90, -9},
+    // e (8, -158), K 79400, p (25, -501), t' (3975, 201), n (-50, 1002),
+    // f (-1135, -57) limited by h 225 to (-998, -50).
+    {"a head grazed by a fast ball: friction limited", true, 158, 70, 4000, -300, 0, 160, 0, LEVEL_NOVICE, 2952, 592,
+     -2379, 239},
+    // The head walks left at 2000: spin term (4 x -2000) >> 1 = -4000, L -1000;
+    // w (2500, -2000), e (39, -118), K 333500, p (842, -2547), t' (948, 313),
+    // n (-1684, 5094), f (-270, -89).
+    {"a walking head and a spinning ball at Expert", true, 150, 60, 500, -2000, 3000, 160, -2000, LEVEL_EXPERT, -1454,
+     2945, 2467, -247},
+    // e (-76, 0), K 228000, p (-3000, 0), t' (0, 940), n (4000, 0), f (0, -268).
+    {"the left wall", false, 19.5, 200, -3000, 1000, 0, 30, 0, LEVEL_NOVICE, 1000, 672, 636, 0},
+    // As above with L 4000: t' (0, -2860), f (0, 817); the turn is taken
+    // before the contact: -(4000 x 84) / 836.
+    {"the left wall, a spinning ball", false, 19.5, 200, -3000, 1000, 4000, 30, 0, LEVEL_NOVICE, 1000, 1757, 2060,
+     -401},
+    // The ground's nearest point lies a little behind the ball: e (-1, -75),
+    // K 115000, p (-20, -1533), t' (2020, -27), n (26, 2044), f (-577, 7).
+    {"the ground", false, 200, 19, 2000, -1500, 0, 30, 0, LEVEL_NOVICE, 1449, 491, -1427, 0},
+    // As above with L -6000: t' (-3901, 51), f (1114, -14).
+    {"the ground, a ball spinning faster than it rolls", false, 200, 19, 2000, -1500, -6000, 30, 0, LEVEL_NOVICE, 3140,
+     470, -3255, 602},
+    // e (-1, 79), K 20860, p (-3, 264), t' (6003, 76), n (4, -352),
+    // f (-1715, -21) limited by h 50 to (-335, -4).
+    {"the ceiling grazed: friction limited", false, 200, 425.2, 6000, 400, 0, 30, 0, LEVEL_NOVICE, 5669, -16, 828, 0},
+    // e (78, 0), K 234000, p (3000, 0), L 2000: t' (0, 2390), n (-4000, 0), f (0, -682).
+    {"the net band's side, a spinning ball", false, 299.5, 150, 3000, 500, 2000, 30, 0, LEVEL_NOVICE, -1000, -242, 338,
+     -200},
+    // The band's top end: e (18, -76), K 46160, p (136, -575), t' (64, 15),
+    // n (-181, 766), f (-18, -4).
+    {"the net band's top", false, 315, 227, 200, -500, 0, 30, 0, LEVEL_NOVICE, 1, 202, -44, 0},
+};
+
+TEST_F(PhysicsTest, ReboundsGiveTheHandComputedSpeedsAndSpin) {
+    for (const Rebound& r : kRebounds) {
+        SCOPED_TRACE(r.name);
+        test::putHead(*g.leftHead, r.headX);
+        g.leftHead->vx = r.headVx;
+        test::putHead(*g.rightHead, 610);
+        test::putBall(g, r.ballX, r.ballY, r.vx, r.vy);
+        g.ball->spin = r.spin;
+        g.ball->angle = 0;
+        g.physicsStep(r.level);
+        EXPECT_EQ(g.ball->contactHead, r.offHead ? g.leftHead : nullptr);
+        EXPECT_EQ(g.ball->vx, r.vxAfter);
+        EXPECT_EQ(g.ball->vy, r.vyAfter);
+        EXPECT_EQ(g.ball->spin, r.spinAfter);
+        EXPECT_EQ(g.ball->angle, r.angleAfter);
+    }
+}
+
 TEST_F(PhysicsTest, AHeadSteeredFastByThePointerSendsTheBallAwayWithoutWrapping) {
     // The pointer steers a head at 128 a pixel of distance: across the
     // court that is eight times the walking speed, and the rebound's
@@ -118,6 +189,27 @@ TEST_F(PhysicsTest, AHeadSteeredFastByThePointerSendsTheBallAwayWithoutWrapping)
     ASSERT_EQ(g.ball->contactHead, g.rightHead);
     EXPECT_LT(g.ball->vx, -100000) << "away from the head, at about twice its speed";
     EXPECT_GT(g.ball->vx, -200000);
+}
+
+TEST_F(PhysicsTest, ABallRestingBesideTheNetLineRollsOffTheBandTopByItself) {
+    // Off the net line the band's top leans the ball over: its rolling
+    // speed grows a little each sub-step until it drops beside the net.
+    // Nothing kicks it, however long it stays on the top.
+    for (double offset : {0.2, 0.5, 1.5, -0.2, -0.5, -1.5}) {
+        SCOPED_TRACE(offset);
+        test::putBall(g, 319.5 + offset, 228);
+        int32_t before = 0, largestChange = 0;
+        int steps = 0;
+        for (; g.ball->worldY >= world(200) && steps < 1000; ++steps) {
+            g.physicsStep(LEVEL_NOVICE);
+            largestChange = std::max(largestChange, std::abs(g.ball->vx - before));
+            before = g.ball->vx;
+        }
+        EXPECT_LT(steps, 1000) << "it leaves the top";
+        EXPECT_LT(largestChange, 50);
+        const int32_t fromNet = g.ball->worldX - world(319.5);
+        EXPECT_GT(offset < 0 ? -fromNet : fromNet, world(15)) << "on the side it leaned to";
+    }
 }
 
 // One scenario on the left, and its mirror image on the right.

@@ -1,9 +1,11 @@
 // A per-user directory of the test's own for as long as the fixture lives,
 // and raw access to the files in it.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/platform.h"
@@ -48,6 +50,29 @@ public:
 
 private:
     std::string saved;
+};
+
+// While it lives, every save fails as on a full disk: with a file-size
+// limit of 0 the first byte written to a file is refused. The limit's
+// signal is ignored meanwhile, so that a test's own output to a file
+// cannot end the test program.
+class SavesFail {
+public:
+    SavesFail() : savedSignal(signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit none{0, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~SavesFail() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, savedSignal);
+    }
+    SavesFail(const SavesFail&) = delete;
+    SavesFail& operator=(const SavesFail&) = delete;
+
+private:
+    void (*savedSignal)(int);
+    rlimit saved{};
 };
 
 }  // namespace test

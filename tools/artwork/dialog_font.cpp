@@ -5,6 +5,7 @@
 // FreeType renderings, black on white. Bytes 134, 139, 143 and 146 hold
 // the scroll bar's arrows (up, down, left, right) instead of their letters.
 #include <algorithm>
+#include <cmath>
 
 #include "tools/artwork/artwork.h"
 
@@ -44,6 +45,17 @@ Picture glyphPicture(const Glyph& g) {
     return p;
 }
 
+// The advance a glyph keeps. At this size hinting squeezes "W" two pixels
+// below its outline's advance (9 against 10.9), narrower than "m", with its
+// ink touching both neighbours. The toolkit sizes dialogs in widths of "W"
+// and sets fixed-width text in its cell, so a W that narrow crowds every
+// label those sizes were made for. A glyph that hinting squeezes by more
+// than a pixel gets its outline's advance back; the hinted ink stays.
+int keptAdvance(const MonoGlyph& m) {
+    const int natural = int(std::lround(m.naturalAdvance));
+    return natural - m.advance > 1 ? natural : m.advance;
+}
+
 // The rendered character in its cell: as wide as its advance less the one
 // pixel the toolkit adds after every glyph, wider when its ink needs it.
 Glyph fromFont(const Font& font, char32_t c, bool tight) {
@@ -55,7 +67,9 @@ Glyph fromFont(const Font& font, char32_t c, bool tight) {
                 inkLeft = std::min(inkLeft, x);
                 inkRight = std::max(inkRight, x);
             }
-    int offset = std::max(m.left, 0), width = std::max(m.advance - 1, 1);
+    // Room given back by keptAdvance is shared out on either side of the ink.
+    const int advance = keptAdvance(m);
+    int offset = std::max(m.left, 0) + (advance - m.advance) / 2, width = std::max(advance - 1, 1);
     if (tight && inkRight >= 0) {  // the ink alone
         offset = -inkLeft;
         width = inkRight - inkLeft + 1;

@@ -111,6 +111,7 @@ MonoGlyph Font::mono(char32_t c) const {
     g.left = face->glyph->bitmap_left;
     g.top = face->glyph->bitmap_top;
     g.advance = int((face->glyph->advance.x + 32) >> 6);
+    g.naturalAdvance = float(face->glyph->linearHoriAdvance) / 65536.f;
     for (unsigned row = 0; row < b.rows; ++row)
         for (unsigned col = 0; col < b.width; ++col)
             g.ink.push_back((b.buffer[row * unsigned(b.pitch) + col / 8] >> (7 - col % 8)) & 1);

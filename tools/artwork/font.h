@@ -13,9 +13,11 @@ namespace art {
 
 // A one-bit glyph: `ink` rows of `width` bytes (1 = ink), placed with its
 // left column `left` pixels right of the pen and its top row `top` pixels
-// above the baseline.
+// above the baseline. `advance` is the hinted advance in whole pixels,
+// `naturalAdvance` the outline's own before hinting.
 struct MonoGlyph {
     int width = 0, height = 0, left = 0, top = 0, advance = 0;
+    float naturalAdvance = 0;
     std::vector<uint8_t> ink;
     bool found = false;
 };

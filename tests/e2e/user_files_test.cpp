@@ -1,0 +1,185 @@
+// The real program with a FIFO where a per-user file belongs: the settings
+// read at start-up, the saved match resumed when the title is left with
+// autosave on, and the best-results table read when Top 10 opens. Each
+// reads as missing, so the game starts, answers and closes on request, and
+// nothing is written outside the per-user folder. And under a file-size
+// limit the save fails and says so, and the game still closes cleanly.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/platform.h"
+#include "game_view.h"
+#include "harness.h"
+#include "match/match_record.h"
+#include "match/settings.h"
+
+namespace {
+
+constexpr e2e::Area MENU_ENTRIES = {290, 125, 60, 230};  // the main menu's entries
+constexpr e2e::Area TABLE_ROWS = {205, 110, 60, 200};    // inside Top 10, left of the menu
+
+std::string fileName(int number) {
+    char name[32];
+    snprintf(name, sizeof name, "%06d.bin", number);
+    return name;
+}
+
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool isFifo(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool covered(e2e::Session& s, Window w, const e2e::Area& area) {
+    return e2e::shareOf(e2e::shoot(s, w, area), e2e::Picture::BEACH) < 0.2;
+}
+
+// Leaves the title for the beach with a key.
+bool play(e2e::Session& s, Window w) {
+    if (!e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); })) return false;
+    s.tap(XK_Return);
+    return e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); });
+}
+
+// The height of the menu entry that has the focus (its bright green bar),
+// or -1 while none has.
+int focusedEntry(e2e::Session& s, Window w) {
+    const e2e::Shot shot = e2e::shoot(s, w, MENU_ENTRIES);
+    int count = 0, sum = 0;
+    for (int y = MENU_ENTRIES.top; y < MENU_ENTRIES.top + MENU_ENTRIES.height; ++y) {
+        for (int x = MENU_ENTRIES.left; x < MENU_ENTRIES.left + MENU_ENTRIES.width; ++x) {
+            const uint32_t c = shot.at(x, y);
+            if ((c >> 8 & 0xFF) >= 0xF0 && (c >> 16) <= 0x70 && (c & 0xFF) <= 0x70) ++count, sum += y;
+        }
+    }
+    return count > 20 ? sum / count : -1;
+}
+
+// Opens Top 10 from the main menu over the running match: the sixth entry,
+// past New game, Pick game, Demo, Options and Language. Each Down waits for
+// the focus to move, so that no key is lost while the menu is busy.
+bool openTopTen(e2e::Session& s, Window w) {
+    if (!play(s, w)) return false;
+    s.tap(XK_Escape);
+    int row = -1;
+    if (!e2e::waitUntil([&] { return (row = focusedEntry(s, w)) >= 0; })) return false;
+    for (int i = 0; i < 5; ++i) {
+        const int from = row;
+        s.tap(XK_Down);
+        if (!e2e::waitUntil([&] { return (row = focusedEntry(s, w)) > from; })) return false;
+    }
+    s.tap(XK_Return);
+    return e2e::waitUntil([&] { return covered(s, w, TABLE_ROWS); });
+}
+
+}  // namespace
+
+TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
+    struct Case {
+        const char* name;
+        int fifo;             // the file that is a FIFO
+        bool autosave;        // a settings file with autosave on first
+        bool (*drive)(e2e::Session&, Window);
+        int writtenAtExit;    // the length of the record the exit writes in its place; 0: none
+    } cases[] = {
+        {"settings", USER_FILE_SETTINGS, false, play, GSettings::RECORD_SIZE},
+        {"saved match", USER_FILE_AUTOSAVE, true, play, GMatchRecord::RECORD_SIZE},
+        {"best results", USER_FILE_TOP10, false, openTopTen, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        e2e::Install data{e2e::gamePath(), false};
+        data.linkFromBuild("640x480");
+        data.linkFromBuild("wav");
+        if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+        const e2e::TemporaryFolder workingFolder;
+        const std::string folder = e2e::userFolder(s);
+        if (c.autosave) {
+            GSettings settings;
+            settings.autosave = 1;
+            std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+            settings.write(bytes.data());
+            ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes));
+        }
+        const std::string fifo = folder + fileName(c.fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        const std::set<std::string> installed = entries(data.dir());
+
+        ASSERT_TRUE(s.start(data.program, "", workingFolder.path()));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << "the window opens; " << s.errors();
+        EXPECT_TRUE(c.drive(s, w)) << "the game answers";
+        if (c.fifo == USER_FILE_AUTOSAVE) {
+            EXPECT_TRUE(e2e::leftScoreShows(s, w, 0) && e2e::rightScoreShows(s, w, 0)) << "a new match";
+        }
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+
+        EXPECT_EQ(entries(s.home()), std::set<std::string>{".SandyLobbo-1.6"});
+        EXPECT_TRUE(entries(workingFolder.path()).empty());
+        EXPECT_EQ(entries(data.dir()), installed);
+        std::set<std::string> kept = {fileName(USER_FILE_SETTINGS), fileName(c.fifo)};
+        if (c.autosave) kept.insert(fileName(USER_FILE_AUTOSAVE));
+        EXPECT_EQ(entries(folder), kept) << "no temporary file is left";
+        EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the settings are kept";
+        if (c.writtenAtExit)
+            EXPECT_TRUE(e2e::readUserFile(s, c.fifo, c.writtenAtExit)) << "a record replaced the FIFO";
+        else
+            EXPECT_TRUE(isFifo(fifo)) << "nothing was written there";
+        EXPECT_EQ(s.errors().find("cannot save"), std::string::npos) << s.errors();
+    }
+}
+
+// A file-size limit below the settings record: the save at exit fails with
+// one line on stderr instead of the limit's signal ending the game, and the
+// older settings file stays whole.
+TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
+    e2e::Session s;
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkFromBuild("640x480");
+    data.linkFromBuild("wav");
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit";
+    // The game itself, started by its own path so that it finds its data,
+    // with files limited to 250 bytes.
+    data.addFile("limited", "#!/bin/sh\nexec /usr/bin/prlimit --fsize=250 \"$(dirname \"$0\")/sandylobbo\"\n");
+    ASSERT_EQ(chmod((data.dir() + "limited").c_str(), 0755), 0);
+    GSettings older;
+    older.level = LEVEL_EXPERT;
+    std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+    older.write(bytes.data());
+    ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes));
+    const std::string folder = e2e::userFolder(s);
+    const std::set<std::string> before = entries(folder);
+
+    ASSERT_TRUE(s.start(data.dir() + "limited"));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    EXPECT_TRUE(play(s, w));
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << "not ended by a signal";
+    EXPECT_NE(s.errors().find("cannot save ~/.SandyLobbo-1.6/000050.bin: File too large\n"), std::string::npos)
+        << s.errors();
+    EXPECT_EQ(entries(folder), before) << "no temporary file is left";
+    EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(bytes))
+        << "the older settings stay whole (the match started would have changed them)";
+}
