@@ -59,6 +59,38 @@ void walk(OSurface& s, const OImage* image, int x, int y, const ORect* limit, bo
     }
 }
 
+// The end of the run of mask bytes equal to `value` that starts at `from`
+// (at most `count`); eight bytes at a time where it can.
+int endOfRun(const uint8_t* m, int from, int count, uint8_t value) {
+    const uint64_t all = 0x0101010101010101ull * value;
+    int c = from;
+    for (; c + 8 <= count; c += 8) {
+        uint64_t word;
+        memcpy(&word, m + c, 8);
+        if (word != all) break;
+    }
+    while (c < count && m[c] == value) ++c;
+    return c;
+}
+
+// Runs op(dest row, source pixel row, mask row, columns) over each row of
+// the region: the surface's pixels, the image's pixels (null when not
+// needed) and its mask from the region's first column.
+template <typename Op>
+void walkRuns(OSurface& s, const OImage* image, int x, int y, const ORect* limit, bool needsPixels, Op op) {
+    if (!s.lockedPixels || !image) return;
+    const uint8_t* pixels = needsPixels ? image->pixelData() : nullptr;
+    const uint8_t* mask = image->maskData();
+    if ((needsPixels && !pixels) || !mask) return;
+    Region r;
+    if (!findRegion(s, *image, x, y, limit, 0, r)) return;
+    for (int row = 0; row < r.rows; ++row) {
+        const int sourceIndex = (r.sourceY + row) * image->width + r.sourceX;
+        op(s.pixelAt(r.destX, r.destY + row), pixels ? pixels + sourceIndex * 3 : nullptr, mask + sourceIndex,
+           r.columns);
+    }
+}
+
 // The bilinear sample of the four neighbours of (column, row): the channel
 // values of the pixels and the mask, each the weighted sum >> 16.
 struct Weights {
@@ -126,10 +158,24 @@ void OSurface::drawKeyed(const OImage* image, int x, int y, const ORect* limit) 
 }
 
 void OSurface::drawAlpha(const OImage* image, int x, int y, const ORect* limit) {
-    walk(*this, image, x, y, limit, true, true, [](uint8_t* d, const uint8_t* p, int m) {
-        if (m == 255) return;
-        for (int ch = 0; ch < 3; ++ch)
-            d[ch] = m == 0 ? p[ch] : uint8_t(p[ch] + ((m * (d[ch] - p[ch])) >> 8));
+    // A sprite's mask is mostly runs of transparent and opaque pixels with a
+    // blended edge between: transparent runs are skipped and opaque ones
+    // copied whole, so only the edge pays for the blend.
+    walkRuns(*this, image, x, y, limit, true, [](uint8_t* d, const uint8_t* p, const uint8_t* m, int n) {
+        for (int c = 0; c < n;) {
+            if (m[c] == 255) {
+                c = endOfRun(m, c, n, 255);
+            } else if (m[c] == 0) {
+                const int e = endOfRun(m, c, n, 0);
+                memcpy(d + c * 3, p + c * 3, size_t(e - c) * 3);
+                c = e;
+            } else {
+                const int v = m[c];
+                for (int ch = 0; ch < 3; ++ch)
+                    d[c * 3 + ch] = uint8_t(p[c * 3 + ch] + ((v * (d[c * 3 + ch] - p[c * 3 + ch])) >> 8));
+                ++c;
+            }
+        }
     });
 }
 
@@ -142,9 +188,17 @@ void OSurface::drawAlphaFaded(const OImage* image, int x, int y, int opacity, co
 }
 
 void OSurface::drawShadow(const OImage* image, int x, int y, const ORect* limit) {
-    walk(*this, image, x, y, limit, false, true, [](uint8_t* d, const uint8_t*, int m) {
-        if (m == 255) return;
-        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t((d[ch] * m) >> 8);
+    // Most of a shadow's box is transparent: those runs are skipped.
+    walkRuns(*this, image, x, y, limit, false, [](uint8_t* d, const uint8_t*, const uint8_t* m, int n) {
+        for (int c = 0; c < n;) {
+            if (m[c] == 255) {
+                c = endOfRun(m, c, n, 255);
+                continue;
+            }
+            const int v = m[c];
+            for (int ch = 0; ch < 3; ++ch) d[c * 3 + ch] = uint8_t((d[c * 3 + ch] * v) >> 8);
+            ++c;
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/surface.h"
 #include "support/fixtures.h"
@@ -54,6 +55,78 @@ TEST(Blitters, PerPixelRules) {
         EXPECT_EQ(canvas.at(4, 3), c.destination) << c.name << ": a neighbour changed";
         delete image;
     }
+}
+
+// Sprite-like masks (runs of transparent and opaque bytes with blended
+// edges, rows of every length) drawn at clipped places and through limits
+// give, pixel for pixel, what the per-pixel rules give.
+TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
+    const int widths[] = {1, 7, 8, 9, 17, 41};
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (const int w : widths)
+        for (const uint8_t kind : {IMAGE_MASKED, IMAGE_SHADOW}) {
+            const int h = 5;
+            OImage* image = test::makeImage(kind, w, h);
+            uint8_t* mask = image->mask->data;
+            for (int i = 0; i < w * h;) {
+                // A run of one kind of byte, up to a dozen long.
+                const uint32_t pick = next() % 4, length = 1 + next() % 12;
+                for (uint32_t k = 0; k < length && i < w * h; ++k, ++i)
+                    mask[i] = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(next() % 256);
+            }
+            if (kind == IMAGE_MASKED)
+                for (int k = 0; k < w * h; ++k) test::setPixel(image, k % w, k / w, next() * 2654435761u);
+            const struct {
+                int x, y;
+                bool limited;
+            } places[] = {{3, 2, false}, {-3, -2, false}, {30 - w / 2, 20, false}, {2, 1, true}};
+            for (const auto& at : places) {
+                SCOPED_TRACE(testing::Message() << "width " << w << (kind == IMAGE_SHADOW ? " shadow" : " alpha")
+                                                << " at " << at.x << "," << at.y);
+                Canvas canvas;
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        uint8_t* d = canvas.surface->pixelAt(x, y);
+                        const uint32_t c = next() * 2246822519u;
+                        d[0] = uint8_t(c), d[1] = uint8_t(c >> 8), d[2] = uint8_t(c >> 16);
+                    }
+                std::vector<uint32_t> want(32 * 24);
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 32; ++x) want[size_t(y * 32 + x)] = canvas.at(x, y);
+                const ORect limit(at.x + 1, at.y + 1, at.x + w - 2, at.y + 2);
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const int ix = x - at.x, iy = y - at.y;
+                        if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+                        if (at.limited && !(x >= limit.left && x <= limit.right && y >= limit.top && y <= limit.bottom))
+                            continue;
+                        const int m = mask[iy * w + ix];
+                        if (m == 255) continue;
+                        uint32_t out = 0;
+                        for (int ch = 0; ch < 3; ++ch) {
+                            const int d = int(want[size_t(y * 32 + x)] >> (8 * ch)) & 255;
+                            const int p = image->pixels ? image->pixels->data[(iy * w + ix) * 3 + ch] : 0;
+                            const int v = kind == IMAGE_SHADOW ? (d * m) >> 8 : m == 0 ? p : p + ((m * (d - p)) >> 8);
+                            out |= uint32_t(uint8_t(v)) << (8 * ch);
+                        }
+                        want[size_t(y * 32 + x)] = out;
+                    }
+                const ORect* l = at.limited ? &limit : nullptr;
+                if (kind == IMAGE_SHADOW) canvas.surface->drawShadow(image, at.x, at.y, l);
+                else canvas.surface->drawAlpha(image, at.x, at.y, l);
+                int wrong = 0;
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        if (canvas.at(x, y) != want[size_t(y * 32 + x)] && wrong++ == 0)
+                            ADD_FAILURE() << "first wrong pixel " << x << "," << y;
+                EXPECT_EQ(wrong, 0);
+            }
+            delete image;
+        }
 }
 
 TEST(Blitters, KeyedSkipsTheKeyColour) {
