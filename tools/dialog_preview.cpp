@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,9 +60,13 @@ struct Piece {
 };
 
 std::string nameOf(const IControl* c, int index) {
-    std::string name = c->text && c->text[0] ? c->text : "#" + std::to_string(index);
-    if (name.size() > 24) name = name.substr(0, 21) + "...";
-    return "\"" + name + "\"";
+    // Written with snprintf: GCC 12 at -O2 reports a false -Wrestrict on
+    // the same string built by concatenation.
+    char name[40];
+    if (c->text && c->text[0] && strlen(c->text) > 24) snprintf(name, sizeof name, "\"%.21s...\"", c->text);
+    else if (c->text && c->text[0]) snprintf(name, sizeof name, "\"%s\"", c->text);
+    else snprintf(name, sizeof name, "\"#%d\"", index);
+    return name;
 }
 
 // The pixels of the surface inside the box, row by row.
