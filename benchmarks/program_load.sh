@@ -82,6 +82,20 @@ start_on() {
         { echo "$1 showed no window" >&2; cat "$work/$1.out" >&2; exit 1; }
 }
 
+# Starts a peer game on an Xvfb of its own, puts the pointer at x y inside
+# its window and types the keys that start its computer-vs-computer match;
+# sets peer_pid and peer_x.
+start_peer() {
+    name=$1 path=$2 px=$3 py=$4
+    shift 4
+    start_x "$name"
+    peer_x=$x_pid
+    start_on "$name" "$x_display" "$path"
+    peer_pid=$run_pid
+    DISPLAY=$x_display xdotool mousemove "$px" "$py"
+    keys "$x_display" "$@"
+}
+
 # Keys held for a moment each, so that games that read the keyboard's state
 # once a frame see them too.
 keys() {
@@ -135,20 +149,10 @@ while [ "$round" -le "$rounds" ]; do
         # it the keyboard. gav: player 1 to the computer, then Play.
         # slimevolley: Play, each side's first player stepped on to the
         # computer, then Start game.
-        start_x gav
-        gav_x=$x_pid
-        gav_display=$x_display
-        start_on gav "$gav_display" /usr/games/gav
-        gav=$run_pid
-        DISPLAY=$gav_display xdotool mousemove 300 300
-        keys "$gav_display" Down Return Up Return
-        start_x slime
-        slime_x=$x_pid
-        slime_display=$x_display
-        start_on slime "$slime_display" /usr/games/slimevolley
-        slime=$run_pid
-        DISPLAY=$slime_display xdotool mousemove 790 590
-        keys "$slime_display" Return Down Return Return Return Right Return Return Return Up Return
+        start_peer gav /usr/games/gav 300 300 Down Return Up Return
+        gav=$peer_pid gav_x=$peer_x
+        start_peer slime /usr/games/slimevolley 790 590 Return Down Return Return Return Right Return Return Return Up Return
+        slime=$peer_pid slime_x=$peer_x
     fi
 
     keys "$game_display" Return
