@@ -64,6 +64,33 @@ bool meets(const ORect& r, const ORect& b) {
     return r.bottom >= b.top && b.right >= r.left && b.bottom >= r.top && r.right >= b.left;
 }
 
+// The parts of a rectangle not yet covered, a few at most.
+struct Uncovered {
+    static constexpr int capacity = 16;
+    ORect items[capacity];
+    int count = 0;
+    bool add(const ORect& r) {
+        if (r.isEmpty()) return true;
+        if (count == capacity) return false;
+        items[count++] = r;
+        return true;
+    }
+    // Takes the cover away from every part; false when the parts no longer fit.
+    bool remove(const ORect& cover) {
+        for (int i = count - 1; i >= 0; --i) {
+            const ORect p = items[i];
+            if (!meets(p, cover)) continue;
+            items[i] = items[--count];
+            const int top = cover.top > p.top ? cover.top : p.top;
+            const int bottom = cover.bottom < p.bottom ? cover.bottom : p.bottom;
+            if (!add(ORect(p.left, p.top, p.right, top - 1)) || !add(ORect(p.left, bottom + 1, p.right, p.bottom)) ||
+                !add(ORect(p.left, top, cover.left - 1, bottom)) || !add(ORect(cover.right + 1, top, p.right, bottom)))
+                return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 OEngine* OEngine::create(OWindow* window, OResourceBank* bank, OClipList* clips, ORectList* rects) {
@@ -235,6 +262,24 @@ void OEngine::redrawFadedAtBounds(OClip& clip) {
     });
 }
 
+// True when the opaque pictures of this pass paint every pixel of the
+// rectangle that lies on the surface: a background fill there would be
+// painted over at once. Called after the changes are marked, when each
+// clip's bounds are where it is drawn.
+bool OEngine::opaqueCovers(const ORect& r) const {
+    const OSurface& s = *window->surface;
+    Uncovered open;
+    open.add(intersectionOf(r, ORect(0, 0, s.width - 1, s.height - 1)));
+    for (int i = 0; i < clips->count && open.count > 0; ++i) {
+        const OClip& clip = *clips->items[i];
+        if (!clip.visible || clip.subPixel) continue;
+        const OImage* image = imageOf(clip);
+        if (!image || !image->pixelData() || modeOf(clip, *image) != DRAW_OPAQUE) continue;
+        if (!open.remove(clip.bounds)) return false;
+    }
+    return open.count == 0;
+}
+
 int OEngine::drawChanged(ORect& changed, bool seeded) { return drawPass(changed, seeded, false); }
 
 int OEngine::drawChangedLines(ORect& changed, bool seeded) { return drawPass(changed, seeded, true); }
@@ -255,7 +300,8 @@ int OEngine::drawPass(ORect& changed, bool seeded, bool withLines) {
     OSurface& s = *window->surface;
     s.lock();
     if (fillBackground == 1)
-        for (int i = 0; i < rects->count; ++i) s.fillRect(backgroundColour, rects->items[i]);
+        for (int i = 0; i < rects->count; ++i)
+            if (!opaqueCovers(rects->items[i])) s.fillRect(backgroundColour, rects->items[i]);
     for (int i = 0; i < clips->count; ++i) {
         OClip& clip = *clips->items[i];
         if (!clip.visible && !clip.wasVisible) continue;

@@ -80,6 +80,7 @@ protected:
 
 private:
     int drawPass(ORect& changed, bool seeded, bool withLines);
+    bool opaqueCovers(const ORect& r) const;
     void markPicture(OClip& clip, bool samePosition);
     void markLine(OClip& clip);
     template <typename Draw>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/bank.h"
 #include "engine/clip.h"
 #include "engine/screen.h"
@@ -193,4 +196,93 @@ TEST_F(ScreenTest, LineSpritesDrawFromTheirAnchorCorner) {
     EXPECT_EQ(at(30, 2), 0xFFFF00u);
     EXPECT_EQ(at(30, 5), 0xFFFF00u);
     EXPECT_EQ(screen.drawChangedLines(changed), 0);
+}
+
+// The background fill is left out under opaque pictures that cover a dirty
+// rectangle; wherever they do not, the rectangle must still get the
+// background. The surface is soiled before the changed frame, so a fill
+// wrongly left out shows: inside every dirty rectangle the frame must equal
+// what drawing everything gives.
+TEST_F(ScreenTest, DirtyAreasMatchAFullRedrawWhereverOpaquePicturesCoverThemOrNot) {
+    bank.addImage(test::makeImage(IMAGE_MASKED, 10, 10, 0x0000FF, 128));
+    const int half = 3;  // a half-transparent 10x10 picture, after the fixture's three
+    auto across = [&](int x, int y, int dx, int dy) {
+        sprite(0, 16, 16);
+        sprite(1, 32, 16);
+        OClip* s = sprite(half, x, y);
+        return std::function<void()>([=] { s->place(half, x + dx, y + dy); });
+    };
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>()> build;  // places the clips, gives the change
+    } cases[] = {
+        // Two tiles side by side cover 16..47 x 16..31; the sprite moves
+        // inside them or past one of their edges.
+        {"a sprite moving inside two tiles that meet", [&] { return across(20, 18, 1, 1); }},
+        {"a sprite moving past the tiles' left edge", [&] { return across(12, 20, 1, 0); }},
+        {"a sprite moving past the tiles' right edge", [&] { return across(40, 20, 1, 0); }},
+        {"a sprite moving past the tiles' top edge", [&] { return across(20, 12, 0, 1); }},
+        {"a sprite moving past the tiles' bottom edge", [&] { return across(20, 26, 0, 1); }},
+        {"a tile hidden while a sprite moves over it",
+         [&] {
+             sprite(0, 0, 0);
+             OClip* b = sprite(1, 16, 0);
+             OClip* s = sprite(half, 14, 2);
+             return std::function<void()>([b, s] {
+                 b->visible = 0;
+                 s->place(s->image(), 15, 2);
+             });
+         }},
+        {"a tile moving away",
+         [&] {
+             OClip* a = sprite(0, 0, 0);
+             return std::function<void()>([a] { a->place(a->image(), 0, 20); });
+         }},
+        {"a dirty area running off the surface",
+         [&] {
+             sprite(0, 48, 0);
+             OClip* s = sprite(half, 58, 2);
+             return std::function<void()>([s] { s->place(s->image(), 60, 2); });
+         }},
+        {"a sub-pixel tile, which draws no opaque picture",
+         [&] {
+             OClip* a = sprite(0, 0, 0);
+             a->subPixel = 1;
+             OClip* s = sprite(half, 2, 2);
+             return std::function<void()>([s] { s->place(s->image(), 3, 3); });
+         }},
+        {"overlapping tiles that leave a gap",
+         [&] {
+             sprite(0, 0, 0);
+             sprite(1, 8, 8);
+             OClip* s = sprite(half, 12, 1);
+             return std::function<void()>([s] { s->place(s->image(), 13, 2); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < clips.count; ++i) delete clips[i];
+        clips.clear();
+        screen.clearSurface(true);
+        const std::function<void()> change = c.build();
+        ORect changed;
+        ASSERT_EQ(frame(changed), 1);
+        change();
+        test::paint(*window.surface, 0x777777);
+        ASSERT_EQ(frame(changed), 1);
+        std::vector<ORect> dirty(rects.items, rects.items + rects.count);
+        std::vector<uint32_t> drawn;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) drawn.push_back(at(x, y));
+        screen.drawAll();
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (const ORect& r : dirty)
+                    if (r.contains(x, y) && drawn[size_t(y * 64 + x)] != at(x, y)) {
+                        if (wrong++ == 0) ADD_FAILURE() << "first wrong pixel at " << x << "," << y;
+                        break;
+                    }
+        EXPECT_EQ(wrong, 0);
+    }
 }
