@@ -5,6 +5,8 @@
 // archive is (or with SANDY_BUILD_DIR naming it).
 #include <benchmark/benchmark.h>
 
+#include "cold_caches.h"
+
 #include "engine/commands.h"
 #include "match/game.h"
 #include "support/shell.h"
@@ -12,6 +14,7 @@
 namespace {
 
 void BM_DemoFrameOfTheRealArchive(benchmark::State& state) {
+    ColdCaches caches(state.range(0));
     test::ShellPaths paths;
     test::windowMillis() = 1000;
     test::TestWindow window(nullptr, true);
@@ -28,10 +31,13 @@ void BM_DemoFrameOfTheRealArchive(benchmark::State& state) {
     window.doCommand(CMD_DEMO);
     for (int i = 0; i < 200; ++i) tick();  // past the serve, into play
     const int64_t pixels = window.presentedPixels;
-    for (auto _ : state) tick();
+    for (auto _ : state) {
+        caches.between(state);
+        tick();
+    }
     state.counters["px/frame"] = double(window.presentedPixels - pixels) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DemoFrameOfTheRealArchive)->Unit(benchmark::kMicrosecond);
+COLD_AND_HOT(BM_DemoFrameOfTheRealArchive);
 
 }  // namespace

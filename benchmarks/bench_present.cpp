@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "cold_caches.h"
 #include "engine/display_format.h"
 #include "engine/present_areas.h"
 #include "support/match_play.h"
@@ -60,7 +61,9 @@ void presentFrames(benchmark::State& state, int depth, int bytesPerPixel, uint32
     OPresentAreas areas;
     size_t next = 0;
     int64_t pixels = 0, requests = 0;
+    ColdCaches caches(state.range(0));
     for (auto _ : state) {
+        caches.between(state);
         const std::vector<ORect>& frame = rec.frames[next];
         next = (next + 1) % rec.frames.size();
         planPresent(frame.data(), int(frame.size()), 640, 480, areas);
@@ -85,9 +88,9 @@ void BM_PresentDepth24In32(benchmark::State& s) { presentFrames(s, 24, 4, 0xFF00
 void BM_PresentDepth24In24(benchmark::State& s) { presentFrames(s, 24, 3, 0xFF0000, 0x00FF00, 0x0000FF); }
 void BM_PresentDepth16(benchmark::State& s) { presentFrames(s, 16, 2, 0xF800, 0x07E0, 0x001F); }
 void BM_PresentDepth15(benchmark::State& s) { presentFrames(s, 15, 2, 0x7C00, 0x03E0, 0x001F); }
-BENCHMARK(BM_PresentDepth24In32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentDepth24In24)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentDepth16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentDepth15)->Unit(benchmark::kMicrosecond);
+COLD_AND_HOT(BM_PresentDepth24In32);
+COLD_AND_HOT(BM_PresentDepth24In24);
+COLD_AND_HOT(BM_PresentDepth16);
+COLD_AND_HOT(BM_PresentDepth15);
 
 }  // namespace
