@@ -345,23 +345,25 @@ int OWindow::run() {
         xw->focused = true;
         nextFrameUs = 0;  // the first frame is due at once
         while (running) {
+            bool due = false;
             if (xw->focused && !ticksIdle()) {
-                const int waited = waitFrame();
-                if (waited == 0) onTick(uint16_t(framePeriodUs / 1000));
+                due = waitFrame() == 0;
             } else {
                 // Without the focus, or with nothing to tick, nothing
                 // happens until input comes: no wake-up every frame.
                 waitForEvents();
             }
-            // Every event that is waiting now, so that input never lags
-            // behind by more than a frame; later ones wait for the next pass.
-            // A handler may take events from the queue itself (a present
-            // waits for the server's completion event), so the queue is
-            // asked again before each: the loop never blocks for an event.
+            // Every event that is waiting now comes before the tick, so that
+            // the tick sees the newest input; this read also takes the
+            // server's completion of the last present, which then needs no
+            // read of its own. A handler may take events from the queue
+            // itself, so the queue is asked again before each: the loop
+            // never blocks for an event.
             for (int pending = XPending(d); pending > 0 && XEventsQueued(d, QueuedAlready) > 0; --pending) {
                 XNextEvent(d, &xw->event);
                 handleEvent();
             }
+            if (due && running && xw->focused && !ticksIdle()) onTick(uint16_t(framePeriodUs / 1000));
         }
     }
     onDestroy();
