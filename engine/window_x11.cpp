@@ -36,10 +36,14 @@
 // The X headers come last: they define macros such as None and Status.
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // _XSend: a flush that reads nothing
 #include <X11/Xmu/Editres.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/xpm.h>
+// Xlibint.h defines these as macros.
+#undef min
+#undef max
 
 namespace {
 
@@ -240,6 +244,16 @@ void awaitPuts(OWindowX& x, Display* d) {
         XIfEvent(d, &event, isCompletionOf, reinterpret_cast<XPointer>(&x));
         --x.putsInFlight;
     }
+}
+
+// Sends the buffered requests and nothing else. XFlush would also read
+// the connection, which right after a present finds nothing yet (the
+// server has not answered): a system call each frame for nothing. The
+// loop reads the answer with the input, before the next tick.
+void sendRequests(Display* d) {
+    XLockDisplay(d);
+    _XSend(d, nullptr, 0);
+    XUnlockDisplay(d);
 }
 
 }  // namespace
@@ -472,7 +486,7 @@ void OWindow::presentToDisplay(const OPresentAreas& areas) {
         const ORect& a = areas.items[i];
         putArea(*xw, d, a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1, i == areas.count - 1);
     }
-    XFlush(d);
+    sendRequests(d);
 }
 
 void OWindow::show(int on) {
