@@ -272,7 +272,7 @@ bool OEngine::opaqueCovers(const ORect& r) const {
     open.add(intersectionOf(r, ORect(0, 0, s.width - 1, s.height - 1)));
     for (int i = 0; i < clips->count && open.count > 0; ++i) {
         const OClip& clip = *clips->items[i];
-        if (!clip.visible || clip.subPixel) continue;
+        if (!clip.visible || clip.subPixel || !meets(clip.bounds, r)) continue;
         const OImage* image = imageOf(clip);
         if (!image || !image->pixelData() || modeOf(clip, *image) != DRAW_OPAQUE) continue;
         if (!open.remove(clip.bounds)) return false;
