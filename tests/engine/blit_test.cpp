@@ -20,6 +20,39 @@ struct Canvas {
 
 uint32_t grey(int v) { return uint32_t(v) * 0x010101u; }
 
+// A small fixed pseudo-random sequence.
+struct Sequence {
+    uint32_t seed = 7;
+    uint32_t operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    }
+};
+
+// A sprite-like mask: runs of transparent, opaque and blended bytes, up to a
+// dozen long; a masked image also gets pixels of every colour.
+void fillSpriteLike(OImage* image, Sequence& next) {
+    const int count = image->width * image->height;
+    uint8_t* mask = image->mask->data;
+    for (int i = 0; i < count;) {
+        const uint32_t pick = next() % 4, length = 1 + next() % 12;
+        for (uint32_t k = 0; k < length && i < count; ++k, ++i)
+            mask[i] = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(next() % 256);
+    }
+    if (image->kind == IMAGE_MASKED)
+        for (int k = 0; k < count; ++k) test::setPixel(image, k % image->width, k / image->width, next() * 2654435761u);
+}
+
+// Every pixel of the canvas a colour of the sequence.
+void soil(Canvas& canvas, Sequence& next) {
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* d = canvas.surface->pixelAt(x, y);
+            const uint32_t c = next() * 2246822519u;
+            d[0] = uint8_t(c), d[1] = uint8_t(c >> 8), d[2] = uint8_t(c >> 16);
+        }
+}
+
 }  // namespace
 
 struct PixelCase {
@@ -62,24 +95,13 @@ TEST(Blitters, PerPixelRules) {
 // give, pixel for pixel, what the per-pixel rules give.
 TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
     const int widths[] = {1, 7, 8, 9, 17, 41};
-    uint32_t seed = 7;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
+    Sequence next;
     for (const int w : widths)
         for (const uint8_t kind : {IMAGE_MASKED, IMAGE_SHADOW}) {
             const int h = 5;
             OImage* image = test::makeImage(kind, w, h);
-            uint8_t* mask = image->mask->data;
-            for (int i = 0; i < w * h;) {
-                // A run of one kind of byte, up to a dozen long.
-                const uint32_t pick = next() % 4, length = 1 + next() % 12;
-                for (uint32_t k = 0; k < length && i < w * h; ++k, ++i)
-                    mask[i] = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(next() % 256);
-            }
-            if (kind == IMAGE_MASKED)
-                for (int k = 0; k < w * h; ++k) test::setPixel(image, k % w, k / w, next() * 2654435761u);
+            fillSpriteLike(image, next);
+            const uint8_t* mask = image->mask->data;
             const struct {
                 int x, y;
                 bool limited;
@@ -88,12 +110,7 @@ TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
                 SCOPED_TRACE(testing::Message() << "width " << w << (kind == IMAGE_SHADOW ? " shadow" : " alpha")
                                                 << " at " << at.x << "," << at.y);
                 Canvas canvas;
-                for (int y = 0; y < 24; ++y)
-                    for (int x = 0; x < 32; ++x) {
-                        uint8_t* d = canvas.surface->pixelAt(x, y);
-                        const uint32_t c = next() * 2246822519u;
-                        d[0] = uint8_t(c), d[1] = uint8_t(c >> 8), d[2] = uint8_t(c >> 16);
-                    }
+                soil(canvas, next);
                 std::vector<uint32_t> want(32 * 24);
                 for (int y = 0; y < 24; ++y)
                     for (int x = 0; x < 32; ++x) want[size_t(y * 32 + x)] = canvas.at(x, y);
@@ -125,6 +142,75 @@ TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
                             ADD_FAILURE() << "first wrong pixel " << x << "," << y;
                 EXPECT_EQ(wrong, 0);
             }
+            delete image;
+        }
+}
+
+// On sprite-like masks at clipped places, through limits and at fractions
+// that weigh all four samples or only two, the sub-pixel blitters give what
+// the per-pixel bilinear rule gives.
+TEST(Blitters, SubPixelBlittersGiveWhatThePerPixelBilinearRuleGives) {
+    const int widths[] = {2, 7, 9, 17, 41};
+    const struct {
+        int fx, fy;
+    } fractions[] = {{77, 200}, {0, 130}, {128, 0}};
+    Sequence next;
+    for (const int w : widths)
+        for (const uint8_t kind : {IMAGE_MASKED, IMAGE_SHADOW}) {
+            const int h = 5;
+            OImage* image = test::makeImage(kind, w, h);
+            fillSpriteLike(image, next);
+            const uint8_t* mask = image->mask->data;
+            const struct {
+                int x, y;
+                bool limited;
+            } places[] = {{3, 2, false}, {-3, -2, false}, {30 - w / 2, 20, false}, {2, 1, true}};
+            for (const auto& f : fractions)
+                for (const auto& at : places) {
+                    SCOPED_TRACE(testing::Message() << "width " << w << (kind == IMAGE_SHADOW ? " shadow" : " alpha")
+                                                    << " at " << at.x << "," << at.y << " fraction " << f.fx << ","
+                                                    << f.fy);
+                    Canvas canvas;
+                    soil(canvas, next);
+                    std::vector<uint32_t> want(32 * 24);
+                    for (int y = 0; y < 24; ++y)
+                        for (int x = 0; x < 32; ++x) want[size_t(y * 32 + x)] = canvas.at(x, y);
+                    const ORect limit(at.x + 1, at.y + 1, at.x + w - 2, at.y + 2);
+                    const uint32_t ux = uint32_t(f.fx), uy = uint32_t(f.fy);
+                    const uint32_t weight[4] = {ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
+                    for (int y = 0; y < 24; ++y)
+                        for (int x = 0; x < 32; ++x) {
+                            const int ix = x - at.x, iy = y - at.y;
+                            // The samples reach one column and one row further.
+                            if (ix < 0 || iy < 0 || ix >= w - 1 || iy >= h - 1) continue;
+                            if (at.limited && !limit.contains(x, y)) continue;
+                            const int taps[4] = {iy * w + ix, iy * w + ix + 1, (iy + 1) * w + ix, (iy + 1) * w + ix + 1};
+                            uint32_t m = 0;
+                            for (int t = 0; t < 4; ++t) m += weight[t] * mask[taps[t]];
+                            m >>= 16;
+                            if (m == 255) continue;
+                            uint32_t out = 0;
+                            for (int ch = 0; ch < 3; ++ch) {
+                                const int d = int(want[size_t(y * 32 + x)] >> (8 * ch)) & 255;
+                                uint32_t sum = 0;
+                                if (kind == IMAGE_MASKED)
+                                    for (int t = 0; t < 4; ++t) sum += weight[t] * image->pixels->data[taps[t] * 3 + ch];
+                                const int p = int(sum >> 16);
+                                const int v = kind == IMAGE_SHADOW ? (d * int(m)) >> 8 : p + (((d - p) * int(m)) >> 8);
+                                out |= uint32_t(uint8_t(v)) << (8 * ch);
+                            }
+                            want[size_t(y * 32 + x)] = out;
+                        }
+                    const ORect* l = at.limited ? &limit : nullptr;
+                    if (kind == IMAGE_SHADOW) canvas.surface->drawShadowSub(image, at.x, at.y, f.fx, f.fy, l);
+                    else canvas.surface->drawAlphaSub(image, at.x, at.y, f.fx, f.fy, l);
+                    int wrong = 0;
+                    for (int y = 0; y < 24; ++y)
+                        for (int x = 0; x < 32; ++x)
+                            if (canvas.at(x, y) != want[size_t(y * 32 + x)] && wrong++ == 0)
+                                ADD_FAILURE() << "first wrong pixel " << x << "," << y;
+                    EXPECT_EQ(wrong, 0);
+                }
             delete image;
         }
 }
