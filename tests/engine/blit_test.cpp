@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -90,18 +91,19 @@ TEST(Blitters, PerPixelRules) {
     }
 }
 
-// Sprite-like masks (runs of transparent and opaque bytes with blended
-// edges, rows of every length) drawn at clipped places and through limits
-// give, pixel for pixel, what the per-pixel rules give.
-TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
-    const int widths[] = {1, 7, 8, 9, 17, 41};
+// Sprite-like images of each width and both kinds (alpha, shadow), drawn
+// at clipped places and through a limit onto a soiled canvas: draw(canvas,
+// image, x, y, limit) must give, pixel for pixel, what rule(image, ix, iy,
+// pixel before) gives at each image place it covers; the image's last
+// `reach` columns and rows are read as samples only.
+template <typename Draw, typename Rule>
+void expectTheRule(std::initializer_list<int> widths, int reach, Draw draw, Rule rule) {
     Sequence next;
     for (const int w : widths)
         for (const uint8_t kind : {IMAGE_MASKED, IMAGE_SHADOW}) {
             const int h = 5;
-            OImage* image = test::makeImage(kind, w, h);
-            fillSpriteLike(image, next);
-            const uint8_t* mask = image->mask->data;
+            std::unique_ptr<OImage> image(test::makeImage(kind, w, h));
+            fillSpriteLike(image.get(), next);
             const struct {
                 int x, y;
                 bool limited;
@@ -111,30 +113,18 @@ TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
                                                 << " at " << at.x << "," << at.y);
                 Canvas canvas;
                 soil(canvas, next);
+                const ORect limit(at.x + 1, at.y + 1, at.x + w - 2, at.y + 2);
                 std::vector<uint32_t> want(32 * 24);
                 for (int y = 0; y < 24; ++y)
-                    for (int x = 0; x < 32; ++x) want[size_t(y * 32 + x)] = canvas.at(x, y);
-                const ORect limit(at.x + 1, at.y + 1, at.x + w - 2, at.y + 2);
-                for (int y = 0; y < 24; ++y)
                     for (int x = 0; x < 32; ++x) {
+                        uint32_t& pixel = want[size_t(y * 32 + x)];
+                        pixel = canvas.at(x, y);
                         const int ix = x - at.x, iy = y - at.y;
-                        if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
-                        if (at.limited && !(x >= limit.left && x <= limit.right && y >= limit.top && y <= limit.bottom))
-                            continue;
-                        const int m = mask[iy * w + ix];
-                        if (m == 255) continue;
-                        uint32_t out = 0;
-                        for (int ch = 0; ch < 3; ++ch) {
-                            const int d = int(want[size_t(y * 32 + x)] >> (8 * ch)) & 255;
-                            const int p = image->pixels ? image->pixels->data[(iy * w + ix) * 3 + ch] : 0;
-                            const int v = kind == IMAGE_SHADOW ? (d * m) >> 8 : m == 0 ? p : p + ((m * (d - p)) >> 8);
-                            out |= uint32_t(uint8_t(v)) << (8 * ch);
-                        }
-                        want[size_t(y * 32 + x)] = out;
+                        if (ix < 0 || iy < 0 || ix >= w - reach || iy >= h - reach) continue;
+                        if (at.limited && !limit.contains(x, y)) continue;
+                        pixel = rule(*image, ix, iy, pixel);
                     }
-                const ORect* l = at.limited ? &limit : nullptr;
-                if (kind == IMAGE_SHADOW) canvas.surface->drawShadow(image, at.x, at.y, l);
-                else canvas.surface->drawAlpha(image, at.x, at.y, l);
+                draw(canvas, *image, at.x, at.y, at.limited ? &limit : nullptr);
                 int wrong = 0;
                 for (int y = 0; y < 24; ++y)
                     for (int x = 0; x < 32; ++x)
@@ -142,77 +132,67 @@ TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
                             ADD_FAILURE() << "first wrong pixel " << x << "," << y;
                 EXPECT_EQ(wrong, 0);
             }
-            delete image;
         }
 }
 
-// On sprite-like masks at clipped places, through limits and at fractions
-// that weigh all four samples or only two, the sub-pixel blitters give what
-// the per-pixel bilinear rule gives.
+// The whole-pixel blitters walk the masks a run at a time.
+TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
+    expectTheRule(
+        {1, 7, 8, 9, 17, 41}, 0,
+        [](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
+            if (image.kind == IMAGE_SHADOW) canvas.surface->drawShadow(&image, x, y, limit);
+            else canvas.surface->drawAlpha(&image, x, y, limit);
+        },
+        [](const OImage& image, int ix, int iy, uint32_t before) {
+            const int at = iy * image.width + ix, m = image.mask->data[at];
+            if (m == 255) return before;
+            uint32_t out = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const int d = int(before >> (8 * ch)) & 255;
+                const int p = image.pixels ? image.pixels->data[at * 3 + ch] : 0;
+                const int v = image.kind == IMAGE_SHADOW ? (d * m) >> 8 : m == 0 ? p : p + ((m * (d - p)) >> 8);
+                out |= uint32_t(uint8_t(v)) << (8 * ch);
+            }
+            return out;
+        });
+}
+
+// The sub-pixel blitters at fractions that weigh all four samples or only
+// two of them.
 TEST(Blitters, SubPixelBlittersGiveWhatThePerPixelBilinearRuleGives) {
-    const int widths[] = {2, 7, 9, 17, 41};
     const struct {
         int fx, fy;
     } fractions[] = {{77, 200}, {0, 130}, {128, 0}};
-    Sequence next;
-    for (const int w : widths)
-        for (const uint8_t kind : {IMAGE_MASKED, IMAGE_SHADOW}) {
-            const int h = 5;
-            OImage* image = test::makeImage(kind, w, h);
-            fillSpriteLike(image, next);
-            const uint8_t* mask = image->mask->data;
-            const struct {
-                int x, y;
-                bool limited;
-            } places[] = {{3, 2, false}, {-3, -2, false}, {30 - w / 2, 20, false}, {2, 1, true}};
-            for (const auto& f : fractions)
-                for (const auto& at : places) {
-                    SCOPED_TRACE(testing::Message() << "width " << w << (kind == IMAGE_SHADOW ? " shadow" : " alpha")
-                                                    << " at " << at.x << "," << at.y << " fraction " << f.fx << ","
-                                                    << f.fy);
-                    Canvas canvas;
-                    soil(canvas, next);
-                    std::vector<uint32_t> want(32 * 24);
-                    for (int y = 0; y < 24; ++y)
-                        for (int x = 0; x < 32; ++x) want[size_t(y * 32 + x)] = canvas.at(x, y);
-                    const ORect limit(at.x + 1, at.y + 1, at.x + w - 2, at.y + 2);
-                    const uint32_t ux = uint32_t(f.fx), uy = uint32_t(f.fy);
-                    const uint32_t weight[4] = {ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
-                    for (int y = 0; y < 24; ++y)
-                        for (int x = 0; x < 32; ++x) {
-                            const int ix = x - at.x, iy = y - at.y;
-                            // The samples reach one column and one row further.
-                            if (ix < 0 || iy < 0 || ix >= w - 1 || iy >= h - 1) continue;
-                            if (at.limited && !limit.contains(x, y)) continue;
-                            const int taps[4] = {iy * w + ix, iy * w + ix + 1, (iy + 1) * w + ix, (iy + 1) * w + ix + 1};
-                            uint32_t m = 0;
-                            for (int t = 0; t < 4; ++t) m += weight[t] * mask[taps[t]];
-                            m >>= 16;
-                            if (m == 255) continue;
-                            uint32_t out = 0;
-                            for (int ch = 0; ch < 3; ++ch) {
-                                const int d = int(want[size_t(y * 32 + x)] >> (8 * ch)) & 255;
-                                uint32_t sum = 0;
-                                if (kind == IMAGE_MASKED)
-                                    for (int t = 0; t < 4; ++t) sum += weight[t] * image->pixels->data[taps[t] * 3 + ch];
-                                const int p = int(sum >> 16);
-                                const int v = kind == IMAGE_SHADOW ? (d * int(m)) >> 8 : p + (((d - p) * int(m)) >> 8);
-                                out |= uint32_t(uint8_t(v)) << (8 * ch);
-                            }
-                            want[size_t(y * 32 + x)] = out;
-                        }
-                    const ORect* l = at.limited ? &limit : nullptr;
-                    if (kind == IMAGE_SHADOW) canvas.surface->drawShadowSub(image, at.x, at.y, f.fx, f.fy, l);
-                    else canvas.surface->drawAlphaSub(image, at.x, at.y, f.fx, f.fy, l);
-                    int wrong = 0;
-                    for (int y = 0; y < 24; ++y)
-                        for (int x = 0; x < 32; ++x)
-                            if (canvas.at(x, y) != want[size_t(y * 32 + x)] && wrong++ == 0)
-                                ADD_FAILURE() << "first wrong pixel " << x << "," << y;
-                    EXPECT_EQ(wrong, 0);
+    for (const auto& f : fractions) {
+        SCOPED_TRACE(testing::Message() << "fraction " << f.fx << "," << f.fy);
+        const uint32_t ux = uint32_t(f.fx), uy = uint32_t(f.fy);
+        const uint32_t weight[4] = {ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
+        expectTheRule(
+            {2, 7, 9, 17, 41}, 1,
+            [&](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
+                if (image.kind == IMAGE_SHADOW) canvas.surface->drawShadowSub(&image, x, y, f.fx, f.fy, limit);
+                else canvas.surface->drawAlphaSub(&image, x, y, f.fx, f.fy, limit);
+            },
+            [&](const OImage& image, int ix, int iy, uint32_t before) {
+                const int w = image.width;
+                const int taps[4] = {iy * w + ix, iy * w + ix + 1, (iy + 1) * w + ix, (iy + 1) * w + ix + 1};
+                uint32_t m = 0;
+                for (int t = 0; t < 4; ++t) m += weight[t] * image.mask->data[taps[t]];
+                m >>= 16;
+                if (m == 255) return before;
+                uint32_t out = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = int(before >> (8 * ch)) & 255;
+                    uint32_t sum = 0;
+                    if (image.kind == IMAGE_MASKED)
+                        for (int t = 0; t < 4; ++t) sum += weight[t] * image.pixels->data[taps[t] * 3 + ch];
+                    const int p = int(sum >> 16);
+                    const int v = image.kind == IMAGE_SHADOW ? (d * int(m)) >> 8 : p + (((d - p) * int(m)) >> 8);
+                    out |= uint32_t(uint8_t(v)) << (8 * ch);
                 }
-            delete image;
-        }
+                return out;
+            });
+    }
 }
 
 TEST(Blitters, KeyedSkipsTheKeyColour) {
