@@ -24,6 +24,8 @@ void BM_DemoFrameOfTheRealArchive(benchmark::State& state) {
         return;
     }
     game->clockSource = test::readWindowMillis;
+    // A fixed seed: every run, and every build, plays the same frames.
+    game->resources->randomSeed = 1;
     auto tick = [&] {
         test::windowMillis() += 30;
         window.onTick(30);

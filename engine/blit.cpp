@@ -115,20 +115,24 @@ void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy
     const int width = image->width;
     for (int row = 0; row < r.rows; ++row) {
         uint8_t* d = s.pixelAt(r.destX, r.destY + row);
-        int index = (r.sourceY + row) * width + r.sourceX;
-        for (int col = 0; col < r.columns; ++col, ++index, d += 3) {
-            const int a = index, b = index + 1, c = index + width, e = index + width + 1;
-            uint32_t m = (w.topLeft * mask[a] + w.topRight * mask[b] + w.bottomLeft * mask[c] +
-                          w.bottomRight * mask[e]) >> 16;
-            if (m == 255) continue;
+        const int index = (r.sourceY + row) * width + r.sourceX;
+        // The samples of this row of the image and of the row below it.
+        const uint8_t* m = mask + index;
+        const uint8_t* below = m + width;
+        const uint8_t* p = needsPixels ? pixels + index * 3 : nullptr;
+        const uint8_t* pBelow = needsPixels ? p + width * 3 : nullptr;
+        for (int col = 0; col < r.columns; ++col, d += 3) {
+            const uint32_t v = (w.topLeft * m[col] + w.topRight * m[col + 1] + w.bottomLeft * below[col] +
+                                w.bottomRight * below[col + 1]) >> 16;
+            if (v == 255) continue;
             int sample[3] = {0, 0, 0};
             if (needsPixels) {
+                const uint8_t *a = p + col * 3, *c = pBelow + col * 3;
                 for (int ch = 0; ch < 3; ++ch)
-                    sample[ch] = int((w.topLeft * pixels[a * 3 + ch] + w.topRight * pixels[b * 3 + ch] +
-                                      w.bottomLeft * pixels[c * 3 + ch] + w.bottomRight * pixels[e * 3 + ch]) >>
-                                     16);
+                    sample[ch] = int((w.topLeft * a[ch] + w.topRight * a[ch + 3] + w.bottomLeft * c[ch] +
+                                      w.bottomRight * c[ch + 3]) >> 16);
             }
-            op(d, sample, int(m));
+            op(d, sample, int(v));
         }
     }
 }
@@ -195,9 +199,15 @@ void OSurface::drawShadow(const OImage* image, int x, int y, const ORect* limit)
                 c = endOfRun(m, c, n, 255);
                 continue;
             }
-            const int v = m[c];
-            for (int ch = 0; ch < 3; ++ch) d[c * 3 + ch] = uint8_t((d[c * 3 + ch] * v) >> 8);
-            ++c;
+            // The darkened run, up to the next transparent pixel.
+            uint8_t* q = d + c * 3;
+            for (; c < n && m[c] != 255; ++c, q += 3) {
+                const unsigned v = m[c];
+                const unsigned b = q[0], g = q[1], r = q[2];
+                q[0] = uint8_t((b * v) >> 8);
+                q[1] = uint8_t((g * v) >> 8);
+                q[2] = uint8_t((r * v) >> 8);
+            }
         }
     });
 }
