@@ -8,6 +8,8 @@
 
 #include "engine/surface.h"
 
+#include "engine/blit_rows.h"
+
 namespace {
 
 // The part of the surface a blit touches, and where it reads the image.
@@ -57,20 +59,6 @@ void walk(OSurface& s, const OImage* image, int x, int y, const ORect* limit, bo
             op(d, p ? p + col * 3 : nullptr, m ? m[col] : 0);
         }
     }
-}
-
-// The end of the run of mask bytes equal to `value` that starts at `from`
-// (at most `count`); eight bytes at a time where it can.
-int endOfRun(const uint8_t* m, int from, int count, uint8_t value) {
-    const uint64_t all = 0x0101010101010101ull * value;
-    int c = from;
-    for (; c + 8 <= count; c += 8) {
-        uint64_t word;
-        memcpy(&word, m + c, 8);
-        if (word != all) break;
-    }
-    while (c < count && m[c] == value) ++c;
-    return c;
 }
 
 // Runs op(dest row, source pixel row, mask row, columns) over each row of
@@ -139,6 +127,8 @@ void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy
 
 }  // namespace
 
+bool OSurface::vectorBlits = vectorRowsAvailable();
+
 void OSurface::drawOpaque(const OImage* image, int x, int y, const ORect* limit) {
     // Every pixel is copied: the region's rows go whole.
     if (!lockedPixels || !image || !image->pixelData()) return;
@@ -162,25 +152,9 @@ void OSurface::drawKeyed(const OImage* image, int x, int y, const ORect* limit) 
 }
 
 void OSurface::drawAlpha(const OImage* image, int x, int y, const ORect* limit) {
-    // A sprite's mask is mostly runs of transparent and opaque pixels with a
-    // blended edge between: transparent runs are skipped and opaque ones
-    // copied whole, so only the edge pays for the blend.
-    walkRuns(*this, image, x, y, limit, true, [](uint8_t* d, const uint8_t* p, const uint8_t* m, int n) {
-        for (int c = 0; c < n;) {
-            if (m[c] == 255) {
-                c = endOfRun(m, c, n, 255);
-            } else if (m[c] == 0) {
-                const int e = endOfRun(m, c, n, 0);
-                memcpy(d + c * 3, p + c * 3, size_t(e - c) * 3);
-                c = e;
-            } else {
-                const int v = m[c];
-                for (int ch = 0; ch < 3; ++ch)
-                    d[c * 3 + ch] = uint8_t(p[c * 3 + ch] + ((v * (d[c * 3 + ch] - p[c * 3 + ch])) >> 8));
-                ++c;
-            }
-        }
-    });
+    const auto row = vectorBlits ? alphaRowVector : alphaRow;
+    walkRuns(*this, image, x, y, limit, true,
+             [row](uint8_t* d, const uint8_t* p, const uint8_t* m, int n) { row(d, p, m, n); });
 }
 
 void OSurface::drawAlphaFaded(const OImage* image, int x, int y, int opacity, const ORect* limit) {
@@ -192,24 +166,9 @@ void OSurface::drawAlphaFaded(const OImage* image, int x, int y, int opacity, co
 }
 
 void OSurface::drawShadow(const OImage* image, int x, int y, const ORect* limit) {
-    // Most of a shadow's box is transparent: those runs are skipped.
-    walkRuns(*this, image, x, y, limit, false, [](uint8_t* d, const uint8_t*, const uint8_t* m, int n) {
-        for (int c = 0; c < n;) {
-            if (m[c] == 255) {
-                c = endOfRun(m, c, n, 255);
-                continue;
-            }
-            // The darkened run, up to the next transparent pixel.
-            uint8_t* q = d + c * 3;
-            for (; c < n && m[c] != 255; ++c, q += 3) {
-                const unsigned v = m[c];
-                const unsigned b = q[0], g = q[1], r = q[2];
-                q[0] = uint8_t((b * v) >> 8);
-                q[1] = uint8_t((g * v) >> 8);
-                q[2] = uint8_t((r * v) >> 8);
-            }
-        }
-    });
+    const auto row = vectorBlits ? shadowRowVector : shadowRow;
+    walkRuns(*this, image, x, y, limit, false,
+             [row](uint8_t* d, const uint8_t*, const uint8_t* m, int n) { row(d, m, n); });
 }
 
 void OSurface::drawAlphaSub(const OImage* image, int x, int y, int fx, int fy, const ORect* limit) {

@@ -135,26 +135,34 @@ void expectTheRule(std::initializer_list<int> widths, int reach, Draw draw, Rule
         }
 }
 
-// The whole-pixel blitters walk the masks a run at a time.
+// The whole-pixel blitters walk the masks a run at a time, or eight pixels
+// at a time with vector instructions where the processor has them.
 TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
-    expectTheRule(
-        {1, 7, 8, 9, 17, 41}, 0,
-        [](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
-            if (image.kind == IMAGE_SHADOW) canvas.surface->drawShadow(&image, x, y, limit);
-            else canvas.surface->drawAlpha(&image, x, y, limit);
-        },
-        [](const OImage& image, int ix, int iy, uint32_t before) {
-            const int at = iy * image.width + ix, m = image.mask->data[at];
-            if (m == 255) return before;
-            uint32_t out = 0;
-            for (int ch = 0; ch < 3; ++ch) {
-                const int d = int(before >> (8 * ch)) & 255;
-                const int p = image.pixels ? image.pixels->data[at * 3 + ch] : 0;
-                const int v = image.kind == IMAGE_SHADOW ? (d * m) >> 8 : m == 0 ? p : p + ((m * (d - p)) >> 8);
-                out |= uint32_t(uint8_t(v)) << (8 * ch);
-            }
-            return out;
-        });
+    const bool vector = OSurface::vectorBlits;
+    for (const bool useVector : {false, true}) {
+        if (useVector && !vector) continue;
+        SCOPED_TRACE(useVector ? "vector rows" : "plain rows");
+        OSurface::vectorBlits = useVector;
+        expectTheRule(
+            {1, 7, 8, 9, 17, 41}, 0,
+            [](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
+                if (image.kind == IMAGE_SHADOW) canvas.surface->drawShadow(&image, x, y, limit);
+                else canvas.surface->drawAlpha(&image, x, y, limit);
+            },
+            [](const OImage& image, int ix, int iy, uint32_t before) {
+                const int at = iy * image.width + ix, m = image.mask->data[at];
+                if (m == 255) return before;
+                uint32_t out = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = int(before >> (8 * ch)) & 255;
+                    const int p = image.pixels ? image.pixels->data[at * 3 + ch] : 0;
+                    const int v = image.kind == IMAGE_SHADOW ? (d * m) >> 8 : m == 0 ? p : p + ((m * (d - p)) >> 8);
+                    out |= uint32_t(uint8_t(v)) << (8 * ch);
+                }
+                return out;
+            });
+    }
+    OSurface::vectorBlits = vector;
 }
 
 // The sub-pixel blitters at fractions that weigh all four samples or only
