@@ -90,9 +90,13 @@ Weights weightsOf(int fx, int fy) {
     return Weights{ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
 }
 
+// The vector row that draws the first pixels of each row (null: none).
+using SubRow = int (*)(uint8_t* d, const uint8_t* p, const uint8_t* pBelow, const uint8_t* m,
+                       const uint8_t* mBelow, int n, int ux, int uy);
+
 template <typename Op>
 void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy, const ORect* limit,
-                  bool needsPixels, Op op) {
+                  bool needsPixels, Op op, SubRow vectorRow = nullptr) {
     if (!s.lockedPixels || !image) return;
     const uint8_t* pixels = image->pixelData();
     const uint8_t* mask = image->maskData();
@@ -109,7 +113,9 @@ void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy
         const uint8_t* below = m + width;
         const uint8_t* p = needsPixels ? pixels + index * 3 : nullptr;
         const uint8_t* pBelow = needsPixels ? p + width * 3 : nullptr;
-        for (int col = 0; col < r.columns; ++col, d += 3) {
+        const int first = vectorRow ? vectorRow(d, p, pBelow, m, below, r.columns, fx & 255, fy & 255) : 0;
+        d += first * 3;
+        for (int col = first; col < r.columns; ++col, d += 3) {
             const uint32_t v = (w.topLeft * m[col] + w.topRight * m[col + 1] + w.bottomLeft * below[col] +
                                 w.bottomRight * below[col + 1]) >> 16;
             if (v == 255) continue;
@@ -172,9 +178,12 @@ void OSurface::drawShadow(const OImage* image, int x, int y, const ORect* limit)
 }
 
 void OSurface::drawAlphaSub(const OImage* image, int x, int y, int fx, int fy, const ORect* limit) {
-    walkBilinear(*this, image, x, y, fx, fy, limit, true, [](uint8_t* d, const int* s, int m) {
-        for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t(s[ch] + (((d[ch] - s[ch]) * m) >> 8));
-    });
+    walkBilinear(
+        *this, image, x, y, fx, fy, limit, true,
+        [](uint8_t* d, const int* s, int m) {
+            for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t(s[ch] + (((d[ch] - s[ch]) * m) >> 8));
+        },
+        vectorBlits ? alphaSubRowVector : nullptr);
 }
 
 void OSurface::drawAlphaFadedSub(const OImage* image, int x, int y, int fx, int fy, int opacity,

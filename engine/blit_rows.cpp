@@ -93,13 +93,42 @@ __attribute__((target("ssse3"))) void storeChannels(uint8_t* d, const Channels& 
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm_packus_epi16(c.hi, c.hi));
 }
 
-// Each pixel's mask byte beside each of its three channel values.
-__attribute__((target("ssse3"))) Channels spreadMask(const uint8_t* m) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m));
+// Each of eight pixels' mask byte (the low eight bytes) beside each of its
+// three channel values.
+__attribute__((target("ssse3"))) Channels spreadBytes(__m128i bytes) {
     const char z = char(0x80);  // a zero byte
     return {_mm_shuffle_epi8(bytes, _mm_setr_epi8(0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 2, z, 2, z)),
             _mm_shuffle_epi8(bytes, _mm_setr_epi8(2, z, 3, z, 3, z, 3, z, 4, z, 4, z, 4, z, 5, z)),
             _mm_shuffle_epi8(bytes, _mm_setr_epi8(5, z, 5, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z))};
+}
+
+__attribute__((target("ssse3"))) Channels spreadMask(const uint8_t* m) {
+    return spreadBytes(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
+}
+
+__attribute__((target("ssse3"))) __m128i eightMaskValues(const uint8_t* m) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)), _mm_setzero_si128());
+}
+
+// The bilinear sum of four samples >> 16, exactly as the plain blitter
+// takes it, split into a horizontal and a vertical step: each row's pair
+// weighs ux and 256 - ux (at most 65280, which fits 16 bits), then the two
+// rows uy and 256 - uy, whose 32-bit products are added in halves.
+struct BilinearWeights {
+    __m128i left, right, top, bottom;
+};
+
+__attribute__((target("ssse3"))) __m128i bilinear(const BilinearWeights& w, __m128i a, __m128i b, __m128i c,
+                                                 __m128i e) {
+    const __m128i upper = _mm_add_epi16(_mm_mullo_epi16(a, w.left), _mm_mullo_epi16(b, w.right));
+    const __m128i lower = _mm_add_epi16(_mm_mullo_epi16(c, w.left), _mm_mullo_epi16(e, w.right));
+    const __m128i lowUpper = _mm_mullo_epi16(upper, w.top), lowLower = _mm_mullo_epi16(lower, w.bottom);
+    const __m128i low = _mm_add_epi16(lowUpper, lowLower);
+    // The carry out of the low halves: low < lowUpper, unsigned.
+    const __m128i bias = _mm_set1_epi16(short(0x8000));
+    const __m128i carry = _mm_cmpgt_epi16(_mm_xor_si128(lowUpper, bias), _mm_xor_si128(low, bias));
+    const __m128i high = _mm_add_epi16(_mm_mulhi_epu16(upper, w.top), _mm_mulhi_epu16(lower, w.bottom));
+    return _mm_sub_epi16(high, carry);
 }
 
 // p + ((v * (d - p)) >> 8), rounding down as the plain row does: the high
@@ -152,9 +181,37 @@ __attribute__((target("ssse3"))) void shadowRowVector(uint8_t* d, const uint8_t*
     shadowRow(d + c * 3, m + c, n - c);
 }
 
+__attribute__((target("ssse3"))) int alphaSubRowVector(uint8_t* d, const uint8_t* p, const uint8_t* pBelow,
+                                                      const uint8_t* m, const uint8_t* mBelow, int n, int ux,
+                                                      int uy) {
+    const BilinearWeights w{_mm_set1_epi16(short(ux)), _mm_set1_epi16(short(256 - ux)), _mm_set1_epi16(short(uy)),
+                            _mm_set1_epi16(short(256 - uy))};
+    const __m128i transparent = _mm_set1_epi16(255);
+    int c = 0;
+    // Eight pixels read the samples of nine columns: the ninth is the next
+    // pixel's first, or the one the plain blitter reads for the last pixel.
+    for (; c + 8 <= n; c += 8) {
+        const __m128i v = bilinear(w, eightMaskValues(m + c), eightMaskValues(m + c + 1), eightMaskValues(mBelow + c),
+                                   eightMaskValues(mBelow + c + 1));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(v, transparent)) == 0xFFFF) continue;
+        const Channels a = loadChannels(p + c * 3), b = loadChannels(p + c * 3 + 3);
+        const Channels lower = loadChannels(pBelow + c * 3), lowerRight = loadChannels(pBelow + c * 3 + 3);
+        const Channels spread = spreadBytes(_mm_packus_epi16(v, v));
+        const Channels dc = loadChannels(d + c * 3);
+        storeChannels(d + c * 3,
+                      {blend(dc.lo, bilinear(w, a.lo, b.lo, lower.lo, lowerRight.lo), spread.lo),
+                       blend(dc.mid, bilinear(w, a.mid, b.mid, lower.mid, lowerRight.mid), spread.mid),
+                       blend(dc.hi, bilinear(w, a.hi, b.hi, lower.hi, lowerRight.hi), spread.hi)});
+    }
+    return c;
+}
+
 #else
 
 bool vectorRowsAvailable() { return false; }
+int alphaSubRowVector(uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int, int, int) {
+    return 0;
+}
 void alphaRowVector(uint8_t* d, const uint8_t* p, const uint8_t* m, int n) { alphaRow(d, p, m, n); }
 void shadowRowVector(uint8_t* d, const uint8_t* m, int n) { shadowRow(d, m, n); }
 

@@ -15,3 +15,12 @@ void shadowRow(uint8_t* d, const uint8_t* m, int n);
 bool vectorRowsAvailable();
 void alphaRowVector(uint8_t* d, const uint8_t* p, const uint8_t* m, int n);
 void shadowRowVector(uint8_t* d, const uint8_t* m, int n);
+
+// The bilinear alpha blitter's row, eight pixels at a time: the surface
+// row, the image's pixels and mask at the row's first sample and in the
+// row below, the columns, and the fractions ux, uy (0 to 255) whose
+// weights the plain blitter gives the four samples. Returns how many
+// pixels it drew, a multiple of eight (0 without SSSE3); the caller draws
+// the rest.
+int alphaSubRowVector(uint8_t* d, const uint8_t* p, const uint8_t* pBelow, const uint8_t* m,
+                      const uint8_t* mBelow, int n, int ux, int uy);

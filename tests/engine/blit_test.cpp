@@ -135,14 +135,24 @@ void expectTheRule(std::initializer_list<int> widths, int reach, Draw draw, Rule
         }
 }
 
-// The whole-pixel blitters walk the masks a run at a time, or eight pixels
-// at a time with vector instructions where the processor has them.
-TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
+// Runs the body with the plain rows, then with the vector rows where the
+// processor has them.
+template <typename Body>
+void withEachKindOfRow(Body body) {
     const bool vector = OSurface::vectorBlits;
     for (const bool useVector : {false, true}) {
         if (useVector && !vector) continue;
         SCOPED_TRACE(useVector ? "vector rows" : "plain rows");
         OSurface::vectorBlits = useVector;
+        body();
+    }
+    OSurface::vectorBlits = vector;
+}
+
+// The whole-pixel blitters walk the masks a run at a time, or eight pixels
+// at a time with vector instructions where the processor has them.
+TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
+    withEachKindOfRow([] {
         expectTheRule(
             {1, 7, 8, 9, 17, 41}, 0,
             [](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
@@ -161,46 +171,47 @@ TEST(Blitters, MaskRunsGiveWhatThePerPixelRulesGive) {
                 }
                 return out;
             });
-    }
-    OSurface::vectorBlits = vector;
+    });
 }
 
 // The sub-pixel blitters at fractions that weigh all four samples or only
-// two of them.
+// two of them, with each kind of row.
 TEST(Blitters, SubPixelBlittersGiveWhatThePerPixelBilinearRuleGives) {
     const struct {
         int fx, fy;
-    } fractions[] = {{77, 200}, {0, 130}, {128, 0}};
-    for (const auto& f : fractions) {
-        SCOPED_TRACE(testing::Message() << "fraction " << f.fx << "," << f.fy);
-        const uint32_t ux = uint32_t(f.fx), uy = uint32_t(f.fy);
-        const uint32_t weight[4] = {ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
-        expectTheRule(
-            {2, 7, 9, 17, 41}, 1,
-            [&](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
-                if (image.kind == IMAGE_SHADOW) canvas.surface->drawShadowSub(&image, x, y, f.fx, f.fy, limit);
-                else canvas.surface->drawAlphaSub(&image, x, y, f.fx, f.fy, limit);
-            },
-            [&](const OImage& image, int ix, int iy, uint32_t before) {
-                const int w = image.width;
-                const int taps[4] = {iy * w + ix, iy * w + ix + 1, (iy + 1) * w + ix, (iy + 1) * w + ix + 1};
-                uint32_t m = 0;
-                for (int t = 0; t < 4; ++t) m += weight[t] * image.mask->data[taps[t]];
-                m >>= 16;
-                if (m == 255) return before;
-                uint32_t out = 0;
-                for (int ch = 0; ch < 3; ++ch) {
-                    const int d = int(before >> (8 * ch)) & 255;
-                    uint32_t sum = 0;
-                    if (image.kind == IMAGE_MASKED)
-                        for (int t = 0; t < 4; ++t) sum += weight[t] * image.pixels->data[taps[t] * 3 + ch];
-                    const int p = int(sum >> 16);
-                    const int v = image.kind == IMAGE_SHADOW ? (d * int(m)) >> 8 : p + (((d - p) * int(m)) >> 8);
-                    out |= uint32_t(uint8_t(v)) << (8 * ch);
-                }
-                return out;
-            });
-    }
+    } fractions[] = {{77, 200}, {0, 130}, {128, 0}, {255, 1}};
+    withEachKindOfRow([&] {
+        for (const auto& f : fractions) {
+            SCOPED_TRACE(testing::Message() << "fraction " << f.fx << "," << f.fy);
+            const uint32_t ux = uint32_t(f.fx), uy = uint32_t(f.fy);
+            const uint32_t weight[4] = {ux * uy, (256 - ux) * uy, ux * (256 - uy), (256 - ux) * (256 - uy)};
+            expectTheRule(
+                {2, 7, 9, 17, 41}, 1,
+                [&](Canvas& canvas, const OImage& image, int x, int y, const ORect* limit) {
+                    if (image.kind == IMAGE_SHADOW) canvas.surface->drawShadowSub(&image, x, y, f.fx, f.fy, limit);
+                    else canvas.surface->drawAlphaSub(&image, x, y, f.fx, f.fy, limit);
+                },
+                [&](const OImage& image, int ix, int iy, uint32_t before) {
+                    const int w = image.width;
+                    const int taps[4] = {iy * w + ix, iy * w + ix + 1, (iy + 1) * w + ix, (iy + 1) * w + ix + 1};
+                    uint32_t m = 0;
+                    for (int t = 0; t < 4; ++t) m += weight[t] * image.mask->data[taps[t]];
+                    m >>= 16;
+                    if (m == 255) return before;
+                    uint32_t out = 0;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const int d = int(before >> (8 * ch)) & 255;
+                        uint32_t sum = 0;
+                        if (image.kind == IMAGE_MASKED)
+                            for (int t = 0; t < 4; ++t) sum += weight[t] * image.pixels->data[taps[t] * 3 + ch];
+                        const int p = int(sum >> 16);
+                        const int v = image.kind == IMAGE_SHADOW ? (d * int(m)) >> 8 : p + (((d - p) * int(m)) >> 8);
+                        out |= uint32_t(uint8_t(v)) << (8 * ch);
+                    }
+                    return out;
+                });
+        }
+    });
 }
 
 TEST(Blitters, KeyedSkipsTheKeyColour) {
