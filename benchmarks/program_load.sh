@@ -197,5 +197,10 @@ row "menu over the paused match" "$work/menu" 0
 if [ "$peers" = peers ]; then
     row "gav, computer vs computer" "$work/demo" 2
     row "slimevolley, computer vs comp." "$work/demo" 4
+    # A peer whose keys did not start its match sits in its menu and
+    # uses no CPU: such a round is no figure of play.
+    if awk '($1 == 2 || $1 == 4) && $2 + 0 == 0 { found = 1 } END { exit !found }' "$work/demo"; then
+        echo "warning: a peer used no CPU in a round (its match did not start): its median is no figure of play" >&2
+    fi
 fi
 sort -n "$work/peak" | tail -n 1 | awk '{ printf "game peak memory (VmHWM)       %d kB = %.1f MiB\n", $1, $1 / 1024 }'
