@@ -91,8 +91,7 @@ Weights weightsOf(int fx, int fy) {
 }
 
 // The vector row that draws the first pixels of each row (null: none).
-using SubRow = int (*)(uint8_t* d, const uint8_t* p, const uint8_t* pBelow, const uint8_t* m,
-                       const uint8_t* mBelow, int n, int ux, int uy);
+using SubRow = decltype(&alphaSubRowVector);
 
 template <typename Op>
 void walkBilinear(OSurface& s, const OImage* image, int x, int y, int fx, int fy, const ORect* limit,

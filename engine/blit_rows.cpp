@@ -9,24 +9,20 @@
 
 namespace {
 
+uint64_t eightBytes(const uint8_t* m) {
+    uint64_t word;
+    memcpy(&word, m, 8);
+    return word;
+}
+
 // The end of the run of mask bytes equal to `value` that starts at `from`
 // (at most `count`); eight bytes at a time where it can.
 int endOfRun(const uint8_t* m, int from, int count, uint8_t value) {
     const uint64_t all = 0x0101010101010101ull * value;
     int c = from;
-    for (; c + 8 <= count; c += 8) {
-        uint64_t word;
-        memcpy(&word, m + c, 8);
-        if (word != all) break;
-    }
+    while (c + 8 <= count && eightBytes(m + c) == all) c += 8;
     while (c < count && m[c] == value) ++c;
     return c;
-}
-
-uint64_t eightBytes(const uint8_t* m) {
-    uint64_t word;
-    memcpy(&word, m, 8);
-    return word;
 }
 
 constexpr uint64_t ALL_TRANSPARENT = ~uint64_t(0);
