@@ -15,9 +15,9 @@ public:
     uint8_t* pixelMemory = nullptr;  // pitch x (height + 1) bytes, owned
     uint8_t* lockedPixels = nullptr;
     int32_t pitch = 0;
-    // Whether the whole-pixel alpha and shadow blitters take eight pixels at
-    // a time with the processor's vector instructions, where it has them
-    // (the plain ones give the same pixels; tests switch between them).
+    // Whether the alpha and shadow blitters, whole-pixel and sub-pixel, take
+    // eight pixels at a time with the processor's vector instructions, where
+    // it has them (the plain rows give the same pixels; tests switch).
     static bool vectorBlits;
 
     static OSurface* create(int width, int height, int bitsPerPixel);
