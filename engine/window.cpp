@@ -35,7 +35,7 @@ int OWindow::openHeadless(int16_t w, int16_t h) {
     height = h;
     if (!surface) surface = OSurface::create(w, h, 24);
     if (onCreate()) return 1;
-    onDestroy();
+    finishSession();
     return 0;
 }
 
@@ -58,33 +58,31 @@ void OWindow::presentRects(const ORect* rects, int count) {
     surface->unlock();
 }
 
-int64_t deadlineAfterIdleWait(int64_t deadline, int64_t now, int32_t period) {
-    // The ticks skipped while idle would have changed nothing, the one due
-    // at the first deadline the wait reached included: that tick would have
-    // come before the input that ended the wait. The next tick is one
-    // period after it.
-    if (deadline < now) deadline += (now - deadline + period - 1) / period * period;
-    return deadline + period;
+int64_t nextDeadline(int64_t deadline, int64_t now, int32_t period) {
+    if (deadline > now) return deadline;
+    return deadline + ((now - deadline) / period + 1) * period;
 }
 
-void OWindow::skipIdleFrames() { nextFrameUs = deadlineAfterIdleWait(nextFrameUs, monotonicMicros(), framePeriodUs); }
+void OWindow::skipIdleFrames() { nextFrameUs = nextDeadline(nextFrameUs, monotonicMicros(), framePeriodUs); }
 
 int OWindow::waitFrame() {
     // The monotonic clock: a change of the time of day neither freezes the
-    // game nor makes it race.
+    // game nor makes it race. The sleep runs to the deadline itself, so the
+    // time the wake-up takes does not push the frames later and later.
     frameClockUs = monotonicMicros();
-    const int64_t remaining = nextFrameUs - frameClockUs;
-    int result = 0;
-    if (remaining > 0) {
-        timespec pause{time_t(remaining / 1000000), long(remaining % 1000000) * 1000};
+    if (nextFrameUs > frameClockUs) {
+        const timespec until{time_t(nextFrameUs / 1000000), long(nextFrameUs % 1000000) * 1000};
         // A pure sleep: the loop handles X events after it, not during it.
-        if (nanosleep(&pause, nullptr) == 0) frameClockUs = monotonicMicros();
-        else result = -1;
-    } else {
+        if (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) return -1;
         frameClockUs = monotonicMicros();
     }
-    // A late frame is not caught up: the next deadline is one period after
-    // this wait ended.
-    nextFrameUs = frameClockUs + framePeriodUs;
-    return result;
+    // A late frame is not caught up: the deadlines it missed are skipped.
+    nextFrameUs = nextDeadline(nextFrameUs, frameClockUs, framePeriodUs);
+    return 0;
+}
+
+void OWindow::finishSession() {
+    if (sessionFinished) return;
+    sessionFinished = true;
+    onDestroy();
 }

@@ -1,20 +1,28 @@
 // The program's one window and its frame and event loop.
 //
-// OWindow opens the X display, a fixed-size window and a client-side image
-// of it, and keeps the 24-bit drawing surface that everything is drawn
-// into. run() sleeps until each 30-ms frame deadline (on the monotonic
-// clock; a late frame is not caught up), ticks the window while it has the
-// keyboard focus, then turns every X event that is pending into the virtual
-// hooks below. No X header is seen outside the engine: the X state lives in
-// a private structure of the X11 implementation (window_x11.cpp).
+// OWindow opens the X display, a fixed-size window and its image in the
+// display's format, and keeps the 24-bit drawing surface that everything is
+// drawn into. The road of a frame through run():
+//   1. wait: sleep until the next deadline of the 30-ms grid (monotonic
+//      clock; a late frame is not caught up), or, without the focus or
+//      while ticksIdle() says nothing would change, in poll until input
+//      comes;
+//   2. read: every X event waiting now becomes a hook call (keys,
+//      characters, pointer, focus, expose, the close request); the same
+//      read takes the server's word that it has read the last picture;
+//   3. tick: onTick, which draws what changed into the surface and calls
+//      present() with the changed areas; present converts only those areas
+//      into the display's format and sends them, through shared memory
+//      where the display offers it (shared_image.h), else with XPutImage.
+// The loop ends after the pass in which quit(), the window manager's close
+// or a quit signal (quit_signals.h) came; onDestroy then saves the session.
+// A display that goes away ends the program after the same onDestroy.
 //
-// A window that is never opened on a display (openHeadless) still owns a
-// surface, and every present() is counted and remembered, so tests can
-// drive screens and watch what they present without an X server.
-//
-// Presenting converts only the areas asked for into the display's format
-// and sends them; on a local display that offers shared memory the image
-// lives there and the server reads it in place.
+// No X header is seen outside the engine: the X state lives in a private
+// structure of the X11 implementation (window_x11.cpp). A window that is
+// never opened on a display (openHeadless) still owns a surface, and every
+// present() is counted and remembered, so tests can drive screens and watch
+// what they present without an X server.
 #pragma once
 #include <cstdint>
 
@@ -27,11 +35,11 @@ struct OWindowX;
 
 enum : int32_t { PERIOD_FRAME_US = 30000 };
 
-// The frame deadline after the loop slept idle until `now` (monotonic
-// microseconds) with `deadline` pending: the deadlines go on by whole
-// periods, and the first one reached (at or after `now`) passes untouched,
-// so the ticks keep their place on the frame grid.
-int64_t deadlineAfterIdleWait(int64_t deadline, int64_t now, int32_t period);
+// The frame grid: the first deadline of deadline + k x period (k >= 0)
+// that lies after `now` (monotonic microseconds). After a frame wait it is
+// the next frame's deadline; after an idle wait the next tick's, which then
+// comes when it would have come without the wait.
+int64_t nextDeadline(int64_t deadline, int64_t now, int32_t period);
 
 class OWindow {
 public:
@@ -57,7 +65,9 @@ public:
 
     // Called last by create (or openHeadless); non-zero means success.
     virtual int onCreate() { return 0; }
-    // Called when the loop has ended, and when onCreate failed.
+    // Ends the session: called once, when the loop has ended, when onCreate
+    // failed, or when the display went away; the last makes it run with no
+    // display left, so it saves and makes no X call.
     virtual void onDestroy() {}
     // Once a frame while the window has the focus.
     virtual void onTick(uint16_t periodMs) { (void)periodMs; }
@@ -106,10 +116,12 @@ public:
     void present(const ORectList& rects);
     void setQuickSound(int flag) { (void)flag; }
     void prepareRun() {}
-    // The frame wait of the loop: sleeps until the next deadline and sets
-    // the one after it a period later; 0 when it ended normally, -1 when a
-    // signal cut the sleep short.
+    // The frame wait of the loop: sleeps until the next deadline and moves
+    // it on to the next one of the grid; 0 when it ended normally, -1 when a
+    // signal cut the sleep short (the deadline then stays).
     int waitFrame();
+    // Runs onDestroy unless it has run already.
+    void finishSession();
 
     // True when a display window exists.
     bool isOnDisplay() const { return xw != nullptr; }
@@ -118,16 +130,17 @@ private:
     OWindowX* xw = nullptr;
     int64_t nextFrameUs = 0;   // next frame deadline, monotonic microseconds
     int64_t frameClockUs = 0;  // the clock reading the frame wait took last
+    bool sessionFinished = false;
 
     void presentRects(const ORect* rects, int count);
     // Converts and sends the areas (X11 implementation).
     void presentToDisplay(const OPresentAreas& areas);
     // Turns the event last read by the loop into a hook call.
     void handleEvent();
-    // Sleeps until the display has an event for the loop (X11), then moves
-    // the frame deadline on (skipIdleFrames).
+    // Sleeps until the display has an event for the loop or a quit signal
+    // came (X11), then moves the frame deadline on (skipIdleFrames).
     void waitForEvents();
-    // Moves the next frame deadline past an idle wait, by whole periods.
+    // Moves the next frame deadline on past an idle wait, on the grid.
     void skipIdleFrames();
     void releaseDisplay();
 };

@@ -1,26 +1,21 @@
 // The X11 side of OWindow: start-up through libXt, the window with its icon
-// and window-manager properties, the client-side image, presenting into it,
-// and the event loop.
+// and window-manager properties, the loop's waits, and the decoding of X
+// events into the window's hooks. The window's image in the display's
+// format, and how a present reaches the server, are shared_image.cpp's.
 //
 // One display connection serves the process (displayFormat). The window's
 // pixels live twice: in the 24-bit surface that everything draws into, and
-// in the XImage in the display's own format, which always holds the last
+// in the image in the display's own format, which always holds the last
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
-// On a local display that offers the shared-memory extension the image
-// lives in a shared segment: a present converts into it and asks the
-// server to read the areas from there (no copy through the socket), and the
-// next present waits for the server's word that it has read them before it
-// writes into the image again. Without the extension, on a remote display,
-// or when the server cannot attach the segment, the image lives in our own
-// memory and travels with each request; nothing is said about it.
+// A lost connection (the X server ended, or the window was killed) ends
+// the program from Xlib's I/O error handler: the session is saved first,
+// with no X call, as the orderly close would save it.
 #include "engine/window.h"
 
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,20 +25,17 @@
 
 #include "engine/display_format.h"
 #include "engine/present_areas.h"
+#include "engine/quit_signals.h"
 #include "engine/seal/music.h"
+#include "engine/shared_image.h"
 #include "engine/window_icon.h"
 
 // The X headers come last: they define macros such as None and Status.
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>  // _XSend: a flush that reads nothing
 #include <X11/Xmu/Editres.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/xpm.h>
-// Xlibint.h defines these as macros.
-#undef min
-#undef max
 
 namespace {
 
@@ -83,6 +75,20 @@ int probeBytesPerPixel(Display* display, int depth) {
     return bytes;
 }
 
+// The window on the display, for the I/O error handler.
+OWindow* windowOnDisplay = nullptr;
+
+// Xlib calls this when the connection is lost and ends the program when it
+// returns; no X call may be made here. The session is saved first.
+int endWithoutDisplay(Display*) {
+    fputs("the display went away: saving and ending\n", stderr);
+    if (windowOnDisplay) windowOnDisplay->finishSession();
+    fflush(nullptr);
+    // At once: the X state of every object is gone with the connection, so
+    // no destructor may run.
+    _exit(EXIT_FAILURE);
+}
+
 void initDisplay() {
     DisplayState& s = displayFormat;
     int argc = 1;
@@ -93,6 +99,7 @@ void initDisplay() {
     s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
     s.display = XtDisplay(s.topLevel);
     XtAddEventHandler(s.topLevel, NoEventMask, True, _XEditResCheckMessages, nullptr);
+    XSetIOErrorHandler(endWithoutDisplay);
 
     s.screen = DefaultScreen(s.display);
     s.rootDepth = DefaultDepth(s.display, s.screen);
@@ -135,7 +142,7 @@ bool setTextProperty(const char* text, XTextProperty& property) {
 struct OWindowX {
     Window window = 0;
     XEvent event{};
-    XImage* image = nullptr;
+    OSharedImage image;
     Pixmap iconPixmap = 0, iconMask = 0;
     GC gc = nullptr;
     Atom wmDeleteWindow = 0;
@@ -144,119 +151,7 @@ struct OWindowX {
     // button reports it); none before the first query.
     bool pointerQueried = false;
     int pointerX = 0, pointerY = 0;
-    // The shared image: its segment, the event type of the server's word
-    // that a put has been read, and how many such words are still due.
-    bool shared = false;
-    XShmSegmentInfo segment{};
-    int completionType = -1;
-    int putsInFlight = 0;
 };
-
-namespace {
-
-// The connection is a local socket: only then can the server attach a
-// segment of ours (a forwarded or remote display goes over the network).
-bool localConnection(Display* d) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    return getsockname(ConnectionNumber(d), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-           address.ss_family == AF_UNIX;
-}
-
-int attachError = 0;
-
-int noteAttachError(Display*, XErrorEvent* error) {
-    attachError = error->error_code;
-    return 0;
-}
-
-// Makes the window's image in a shared segment the server has attached;
-// false (and nothing made) when the display cannot take one.
-bool makeSharedImage(OWindowX& x, Display* d, const DisplayState& s, int w, int h) {
-    // The converter writes pixels low byte first, and the server reads the
-    // segment as it stands.
-    if (!localConnection(d) || !XShmQueryExtension(d) || ImageByteOrder(d) != LSBFirst) return false;
-    XShmSegmentInfo& segment = x.segment;
-    XImage* image = XShmCreateImage(d, s.rootVisual, unsigned(s.rootDepth), ZPixmap, nullptr, &segment,
-                                    unsigned(w), unsigned(h));
-    if (!image) return false;
-    if (image->bits_per_pixel != s.format.bytesPerPixel * 8) {
-        XDestroyImage(image);
-        return false;
-    }
-    segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
-    if (segment.shmid < 0) {
-        XDestroyImage(image);
-        return false;
-    }
-    segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-    if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
-        shmctl(segment.shmid, IPC_RMID, nullptr);
-        XDestroyImage(image);
-        return false;
-    }
-    segment.readOnly = True;
-    // A server that refuses the segment answers with an error, caught here
-    // alone: everything before it is settled first.
-    XSync(d, False);
-    attachError = 0;
-    XErrorHandler previous = XSetErrorHandler(noteAttachError);
-    const Status attached = XShmAttach(d, &segment);
-    XSync(d, False);
-    XSetErrorHandler(previous);
-    // Marked for removal at once: the segment goes when both sides let go of
-    // it, however the program ends.
-    shmctl(segment.shmid, IPC_RMID, nullptr);
-    if (!attached || attachError != 0) {
-        XDestroyImage(image);
-        shmdt(segment.shmaddr);
-        segment = XShmSegmentInfo{};
-        return false;
-    }
-    image->data = segment.shmaddr;
-    x.image = image;
-    x.shared = true;
-    x.completionType = XShmGetEventBase(d) + ShmCompletion;
-    return true;
-}
-
-// Sends one area of the image to the window at the same place. The last
-// area of a batch asks for the server's word that it has read the image.
-void putArea(OWindowX& x, Display* d, int left, int top, int w, int h, bool last) {
-    if (x.shared) {
-        XShmPutImage(d, x.window, x.gc, x.image, left, top, left, top, unsigned(w), unsigned(h), last ? True : False);
-        if (last) ++x.putsInFlight;
-    } else {
-        XPutImage(d, x.window, x.gc, x.image, left, top, left, top, unsigned(w), unsigned(h));
-    }
-}
-
-Bool isCompletionOf(Display*, XEvent* event, XPointer window) {
-    const OWindowX& x = *reinterpret_cast<const OWindowX*>(window);
-    return event->type == x.completionType && reinterpret_cast<XShmCompletionEvent*>(event)->drawable == x.window;
-}
-
-// Waits until the server has read every area sent from the shared image,
-// leaving other events queued for the loop.
-void awaitPuts(OWindowX& x, Display* d) {
-    while (x.putsInFlight > 0) {
-        XEvent event;
-        XIfEvent(d, &event, isCompletionOf, reinterpret_cast<XPointer>(&x));
-        --x.putsInFlight;
-    }
-}
-
-// Sends the buffered requests and nothing else. XFlush would also read
-// the connection, which right after a present finds nothing yet (the
-// server has not answered): a system call each frame for nothing. The
-// loop reads the answer with the input, before the next tick.
-void sendRequests(Display* d) {
-    XLockDisplay(d);
-    _XSend(d, nullptr, 0);
-    XUnlockDisplay(d);
-}
-
-}  // namespace
 
 int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t h, int flags) {
     (void)flags;
@@ -267,6 +162,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     Display* d = s.display;
 
     xw = new OWindowX;
+    windowOnDisplay = this;
     const int screenWidth = DisplayWidth(d, s.screen), screenHeight = DisplayHeight(d, s.screen);
     xw->window = XCreateSimpleWindow(d, RootWindow(d, s.screen), (screenWidth - w) / 2, (screenHeight - h) / 2,
                                      unsigned(w), unsigned(h), 0, BlackPixel(d, s.screen),
@@ -298,23 +194,13 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     XFree(windowName.value);
     XFree(iconText.value);
 
-    if (!makeSharedImage(*xw, d, s, w, h)) {
-        // The image memory becomes the image's: XDestroyImage frees it.
-        const int bytesPerPixel = s.format.bytesPerPixel > 0 ? s.format.bytesPerPixel : 4;
-        char* memory = static_cast<char*>(calloc(size_t(w) * size_t(h), size_t(bytesPerPixel)));
-        if (!memory) fail("Could not allocate memory for whole image data so exiting...\n");
-        xw->image = XCreateImage(d, s.rootVisual, unsigned(s.rootDepth), ZPixmap, 0, memory, unsigned(w),
-                                 unsigned(h), 8, 0);
-        if (!xw->image) {
-            free(memory);
-            fputs("OWindow: Cannot create Image Structure \n", stderr);
-            return 0;
-        }
-        // The converter writes pixels low byte first; Xlib swaps them for a
-        // server that wants the other order.
-        xw->image->byte_order = LSBFirst;
-    }
     xw->gc = XCreateGC(d, xw->window, 0, nullptr);
+    const int bytesPerPixel = s.format.bytesPerPixel > 0 ? s.format.bytesPerPixel : 4;
+    switch (xw->image.create(d, xw->window, xw->gc, s.rootVisual, s.rootDepth, bytesPerPixel, w, h)) {
+    case OSharedImage::IMAGE_MADE: break;
+    case OSharedImage::IMAGE_NO_MEMORY: fail("Could not allocate memory for whole image data so exiting...\n");
+    case OSharedImage::IMAGE_FAILED: fputs("OWindow: Cannot create Image Structure \n", stderr); return 0;
+    }
 
     setTitle("%s", title);
     setGeometry(120, 120, w, h);
@@ -328,33 +214,28 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     if (!surface) surface = OSurface::create(w, h, 24);
 
     if (onCreate()) return 1;
-    onDestroy();
+    finishSession();
     return 0;
 }
 
 void OWindow::releaseDisplay() {
     if (!xw) return;
     Display* d = displayFormat.display;
+    xw->image.release();
     if (xw->gc) XFreeGC(d, xw->gc);
     if (xw->window) XDestroyWindow(d, xw->window);
-    if (xw->shared) {
-        XShmDetach(d, &xw->segment);
-        xw->image->data = nullptr;  // the segment is not the image's to free
-        XDestroyImage(xw->image);
-        shmdt(xw->segment.shmaddr);
-    } else if (xw->image) {
-        XDestroyImage(xw->image);
-    }
     if (xw->iconPixmap) XFreePixmap(d, xw->iconPixmap);
     if (xw->iconMask) XFreePixmap(d, xw->iconMask);
     delete xw;
     xw = nullptr;
+    windowOnDisplay = nullptr;
     closeDisplay();
 }
 
 int OWindow::run() {
     if (xw) {
         Display* d = displayFormat.display;
+        catchQuitSignals();
         running = 1;
         xw->focused = true;
         nextFrameUs = 0;  // the first frame is due at once
@@ -367,12 +248,13 @@ int OWindow::run() {
                 // happens until input comes: no wake-up every frame.
                 waitForEvents();
             }
+            // A quit signal ends the session as the close request does.
+            if (quitSignalled()) running = 0;
             // Every event that is waiting now comes before the tick, so that
             // the tick sees the newest input; this read also takes the
-            // server's completion of the last present, which then needs no
-            // read of its own. A handler may take events from the queue
-            // itself, so the queue is asked again before each: the loop
-            // never blocks for an event.
+            // server's completion of the last present. A handler may take
+            // events from the queue itself, so the queue is asked again
+            // before each: the loop never blocks for an event.
             for (int pending = XPending(d); pending > 0 && XEventsQueued(d, QueuedAlready) > 0; --pending) {
                 XNextEvent(d, &xw->event);
                 handleEvent();
@@ -380,16 +262,16 @@ int OWindow::run() {
             if (due && running && xw->focused && !ticksIdle()) onTick(uint16_t(framePeriodUs / 1000));
         }
     }
-    onDestroy();
+    finishSession();
     return 0;
 }
 
 void OWindow::waitForEvents() {
     Display* d = displayFormat.display;
     XFlush(d);
-    if (XEventsQueued(d, QueuedAlready) == 0) {
-        pollfd connection{displayFormat.connection, POLLIN, 0};
-        while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
+    if (XEventsQueued(d, QueuedAlready) == 0 && !quitSignalled()) {
+        pollfd wake[2] = {{displayFormat.connection, POLLIN, 0}, {quitSignalDescriptor(), POLLIN, 0}};
+        while (poll(wake, quitSignalDescriptor() >= 0 ? 2 : 1, -1) < 0 && errno == EINTR && !quitSignalled()) {
         }
     }
     skipIdleFrames();
@@ -398,11 +280,8 @@ void OWindow::waitForEvents() {
 void OWindow::handleEvent() {
     Display* d = displayFormat.display;
     XEvent& e = xw->event;
-    if (isCompletionOf(d, &e, reinterpret_cast<XPointer>(xw))) {
-        // The server has read the shared image of the last present.
-        if (xw->putsInFlight > 0) --xw->putsInFlight;
-        return;
-    }
+    // The server's word that it has read the image of the last present.
+    if (xw->image.takeCompletion(e)) return;
     switch (e.type) {
     case KeyPress:
         // The key's first column: a letter key gives its lower-case letter
@@ -450,7 +329,7 @@ void OWindow::handleEvent() {
         break;
     case FocusIn:
         xw->focused = true;
-        putArea(*xw, d, 0, 0, width, height, true);
+        xw->image.put(0, 0, width, height);
         break;
     case FocusOut:
         // No ticks until the focus returns: the picture stands still.
@@ -460,7 +339,7 @@ void OWindow::handleEvent() {
         if (e.xexpose.window == xw->window && e.xexpose.x < width && e.xexpose.y < height) {
             const int w = std::min(e.xexpose.width, width - e.xexpose.x);
             const int h = std::min(e.xexpose.height, height - e.xexpose.y);
-            putArea(*xw, d, e.xexpose.x, e.xexpose.y, w, h, true);
+            xw->image.put(e.xexpose.x, e.xexpose.y, w, h);
         }
         break;
     case ClientMessage:
@@ -472,21 +351,16 @@ void OWindow::handleEvent() {
 }
 
 void OWindow::presentToDisplay(const OPresentAreas& areas) {
-    Display* d = displayFormat.display;
+    OSharedImage& image = xw->image;
     // The server may still be reading the shared image from the last present.
-    awaitPuts(*xw, d);
-    uint8_t* image = reinterpret_cast<uint8_t*>(xw->image->data);
+    image.awaitPuts();
     for (int i = 0; i < areas.count; ++i) {
         const ORect& a = areas.items[i];
-        if (convertRect(displayFormat.format, surface->lockedPixels, surface->pitch, image, xw->image->bytes_per_line,
+        if (convertRect(displayFormat.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(),
                         a.left, a.top, a.right, a.bottom) == CONVERT_PSEUDO_COLOUR)
             fail("Pseudo Colour Display does not supported yet\n");
     }
-    for (int i = 0; i < areas.count; ++i) {
-        const ORect& a = areas.items[i];
-        putArea(*xw, d, a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1, i == areas.count - 1);
-    }
-    sendRequests(d);
+    image.put(areas.items, areas.count);
 }
 
 void OWindow::show(int on) {
