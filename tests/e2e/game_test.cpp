@@ -8,11 +8,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -459,4 +463,149 @@ TEST(Keep, TheToolbarsExitAsksFirstAndThenQuits) {
     g.s.tap(XK_Return);
     EXPECT_EQ(g.s.waitExit(), 0);
     EXPECT_TRUE(g.fileExists(USER_FILE_SETTINGS));
+}
+
+namespace {
+
+std::optional<GSettings> keptSettings(const Game& g) {
+    const auto bytes = e2e::readUserFile(g.s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+    if (!bytes) return std::nullopt;
+    GSettings settings;
+    settings.read(bytes->data());
+    return settings;
+}
+
+// Starts a match with Autosave on and plays until a point is scored; then,
+// with the menu opened over it where asked, holds the picture still (no
+// focus, no frames) and returns the score it shows: what a save now keeps.
+std::optional<std::pair<int, int>> playAPoint(Game& g, bool menuOpen = false) {
+    GSettings settings;
+    settings.autosave = 1;
+    if (!e2e::writeUserFile(g.s, USER_FILE_SETTINGS, settingsBytes(settings)) || !g.play()) return std::nullopt;
+    if (!e2e::waitUntil([&] { return g.score().value_or(std::make_pair(0, 0)) != std::make_pair(0, 0); }, 90000))
+        return std::nullopt;
+    if (menuOpen) {
+        g.s.tap(XK_Escape);
+        if (!e2e::waitUntil([&] { return g.menuOpen(); })) return std::nullopt;
+    }
+    g.s.unfocus();
+    if (!g.s.settle(g.w)) return std::nullopt;
+    return g.score();
+}
+
+// A signal that asks the game to end, with or without a dialog open.
+struct QuitSignal {
+    const char* name;
+    int number;
+    bool menuOpen;
+};
+
+void PrintTo(const QuitSignal& c, std::ostream* out) { *out << c.name; }
+
+class QuitSignalTest : public testing::TestWithParam<QuitSignal> {};
+
+}  // namespace
+
+// SIGINT (Ctrl-C), SIGTERM (a log-out, a shutdown) and SIGHUP (the terminal
+// closed) end the game as its close button does: status 0, the statistics
+// of the session written, the running match saved and resumed at the next
+// start; a dialog open over the match asks nothing.
+TEST_P(QuitSignalTest, EndsTheGameAsTheCloseDoesAndKeepsTheSession) {
+    const QuitSignal& c = GetParam();
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    const auto score = playAPoint(g, c.menuOpen);
+    ASSERT_TRUE(score) << g.s.errors();
+    g.s.signal(c.number);
+    EXPECT_EQ(g.s.waitExit(5000), 0);
+    const auto kept = keptSettings(g);
+    ASSERT_TRUE(kept);
+    EXPECT_GT(kept->levelStats[kept->level].maxScoreTime, 0) << "the point's time reached the statistics";
+    ASSERT_TRUE(g.fileExists(USER_FILE_AUTOSAVE));
+
+    ASSERT_TRUE(g.play());
+    EXPECT_TRUE(g.waitForScore(score->first, score->second))
+        << "resumed at " << score->first << ":" << score->second;
+    EXPECT_EQ(g.close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keep, QuitSignalTest,
+                         testing::Values(QuitSignal{"SIGINT", SIGINT, false}, QuitSignal{"SIGTERM", SIGTERM, false},
+                                         QuitSignal{"SIGHUP", SIGHUP, false},
+                                         QuitSignal{"SIGTERMWithTheMenuOpen", SIGTERM, true}),
+                         [](const testing::TestParamInfo<QuitSignal>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// How the display can go away under a running match.
+struct LostDisplay {
+    const char* name;
+    bool serverEnds;  // else the window's client is killed (xdotool windowkill)
+};
+
+void PrintTo(const LostDisplay& c, std::ostream* out) { *out << c.name; }
+
+class LostDisplayTest : public testing::TestWithParam<LostDisplay> {};
+
+}  // namespace
+
+// A display that goes away saves what the orderly close saves, says so in
+// one line and ends the game with status 1; the files are whole.
+TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    const auto score = playAPoint(g);
+    ASSERT_TRUE(score) << g.s.errors();
+    if (GetParam().serverEnds) {
+        g.s.endDisplay();
+    } else {
+        XKillClient(g.s.display(), g.w);
+        XSync(g.s.display(), False);
+    }
+    EXPECT_EQ(g.s.waitExit(5000), 1);
+    EXPECT_NE(g.s.errors().find("the display went away: saving and ending\n"), std::string::npos) << g.s.errors();
+    const auto kept = keptSettings(g);
+    ASSERT_TRUE(kept) << "a whole settings file";
+    EXPECT_GT(kept->levelStats[kept->level].maxScoreTime, 0);
+    const auto saved = e2e::readUserFile(g.s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(saved) << "a whole saved match";
+    GMatchRecord record;
+    record.read(saved->data());
+    EXPECT_TRUE(record.belongsToMatch(kept->pointsToWin));
+    EXPECT_EQ(std::make_pair(int(record.leftScore), int(record.rightScore)), *score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keep, LostDisplayTest,
+                         testing::Values(LostDisplay{"TheServerEnds", true}, LostDisplay{"TheWindowIsKilled", false}),
+                         [](const testing::TestParamInfo<LostDisplay>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The System V shared-memory segments that the process made.
+int segmentsMadeBy(pid_t pid) {
+    std::ifstream table("/proc/sysvipc/shm");
+    std::string line;
+    std::getline(table, line);  // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key, id, perms, size, creator;
+        if (fields >> key >> id >> perms >> size >> creator && creator == pid) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// The window's shared image is marked for removal as soon as the server has
+// attached it: a program killed outright leaves no segment behind.
+TEST(Keep, AProgramKilledOutrightLeavesNoSharedSegment) {
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    ASSERT_TRUE(g.start()) << g.s.errors();
+    const pid_t pid = g.s.pid();
+    if (segmentsMadeBy(pid) == 0) GTEST_SKIP() << "the display gave no shared image";
+    g.s.signal(SIGKILL);
+    EXPECT_EQ(g.s.waitExit(), 128 + SIGKILL);
+    EXPECT_TRUE(e2e::waitUntil([&] { return segmentsMadeBy(pid) == 0; })) << "a segment outlived the program";
 }

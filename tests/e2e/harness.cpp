@@ -260,10 +260,20 @@ VirtualDisplay::~VirtualDisplay() {
     server.stop();
 }
 
+void VirtualDisplay::end() {
+    if (connection) XCloseDisplay(connection);
+    connection = nullptr;
+    server.stop();
+}
+
 Session::Session(int depth, const std::vector<std::string>& serverArguments)
     : x(depth, 1024, 768, serverArguments) {}
 
 Session::~Session() { program.stop(); }
+
+void Session::signal(int number) {
+    if (program.running()) kill(program.pid(), number);
+}
 
 bool Session::start(const std::string& path, const std::string& argv0, const std::string& cwd,
                     const std::vector<std::string>& environment) {

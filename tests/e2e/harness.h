@@ -116,6 +116,9 @@ public:
     bool ok() const { return connection != nullptr; }
     const std::string& name() const { return displayName; }  // ":N"
     Display* display() const { return connection; }
+    // Ends the server, as a log-out or a dropped remote display would; the
+    // test's own connection is closed first (display() is then none).
+    void end();
 
 private:
     Process server;
@@ -155,6 +158,12 @@ public:
     Window waitForWindow(const std::string& title, int timeoutMs = TIMEOUT_MS);
     std::optional<int> waitExit(int timeoutMs = TIMEOUT_MS) { return program.waitExit(timeoutMs); }
     bool running() { return program.running(); }
+    pid_t pid() const { return program.pid(); }
+    // Sends the signal to the program.
+    void signal(int number);
+    // Ends the virtual display under the running program (VirtualDisplay::end):
+    // nothing that needs the display works afterwards.
+    void endDisplay() { x.end(); }
 
     // What the program wrote so far.
     std::string output() const;

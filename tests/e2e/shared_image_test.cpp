@@ -1,0 +1,113 @@
+// The window's shared image on a real window of a virtual display: what a
+// put shows, and that a server's word that never comes cannot hang the game.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "engine/rect.h"
+#include "engine/shared_image.h"
+#include "harness.h"
+
+namespace {
+
+constexpr int WIDTH = 64, HEIGHT = 32;
+
+// A mapped window of the virtual display with its shared image.
+struct SharedWindow {
+    e2e::VirtualDisplay x;
+    Window window = 0;
+    GC gc = nullptr;
+    OSharedImage image;
+
+    bool open() {
+        if (!x.ok()) return false;
+        Display* d = x.display();
+        const int screen = DefaultScreen(d);
+        window = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, WIDTH, HEIGHT, 0, 0, 0);
+        XMapWindow(d, window);
+        gc = XCreateGC(d, window, 0, nullptr);
+        XSync(d, False);
+        return image.create(d, window, gc, DefaultVisual(d, screen), DefaultDepth(d, screen), 4, WIDTH, HEIGHT) ==
+               OSharedImage::IMAGE_MADE;
+    }
+    ~SharedWindow() {
+        image.release();
+        if (gc) XFreeGC(x.display(), gc);
+    }
+    // Fills the image with one colour and puts all of it.
+    void show(uint32_t colour) {
+        image.awaitPuts();
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int i = 0; i < WIDTH; ++i) memcpy(image.pixels() + y * image.pitch() + i * 4, &colour, 4);
+        const ORect all(0, 0, WIDTH - 1, HEIGHT - 1);
+        image.put(&all, 1);
+    }
+    uint32_t shown() {
+        XSync(x.display(), False);
+        XImage* read = XGetImage(x.display(), window, 5, 5, 1, 1, AllPlanes, ZPixmap);
+        if (!read) return 0;
+        const uint32_t pixel = uint32_t(XGetPixel(read, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(read);
+        return pixel;
+    }
+    // Takes the server's word of the last put out of the queue, as a server
+    // that drops it, or some other reader of the queue, would.
+    bool takeCompletionAway() {
+        Display* d = x.display();
+        XSync(d, False);
+        XEvent event;
+        return XCheckTypedEvent(d, XShmGetEventBase(d) + ShmCompletion, &event);
+    }
+};
+
+}  // namespace
+
+// Without the server's word the next present waits no longer than the
+// limit and then goes on; a server that does so twice gets plain puts from
+// then on, which still show the picture.
+TEST(SharedImage, AMissingCompletionNeverBlocksAndTwiceSwitchesToPlainPuts) {
+    SharedWindow w;
+    if (!w.x.ok()) GTEST_SKIP() << "needs Xvfb";
+    ASSERT_TRUE(w.open());
+    if (!w.image.sharedPuts()) GTEST_SKIP() << "the display offers no shared images";
+
+    w.show(0x102030);
+    EXPECT_EQ(w.shown(), 0x102030u);
+    for (int time = 1; time <= 2; ++time) {
+        ASSERT_TRUE(w.takeCompletionAway()) << "a put asks for the server's word";
+        const auto start = std::chrono::steady_clock::now();
+        w.image.awaitPuts();
+        // Far above the limit, far below a hang: the wait ran out and went on.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "time " << time;
+        EXPECT_EQ(w.image.sharedPuts(), time == 1) << "time " << time;
+        w.show(time == 1 ? 0x405060u : 0x708090u);
+    }
+    EXPECT_EQ(w.shown(), 0x708090u) << "a plain put shows the picture";
+    EXPECT_FALSE(w.takeCompletionAway()) << "a plain put asks for no word";
+}
+
+// The word that does come is what the wait takes; other events stay queued.
+TEST(SharedImage, TheWaitTakesTheCompletionAndLeavesOtherEvents) {
+    SharedWindow w;
+    if (!w.x.ok()) GTEST_SKIP() << "needs Xvfb";
+    ASSERT_TRUE(w.open());
+    if (!w.image.sharedPuts()) GTEST_SKIP() << "the display offers no shared images";
+    Display* d = w.x.display();
+    XSelectInput(d, w.window, PropertyChangeMask);
+    w.show(0x112233);
+    XChangeProperty(d, w.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>("x"), 1);
+    XSync(d, False);
+    w.image.awaitPuts();
+    EXPECT_TRUE(w.image.sharedPuts());
+    XEvent event;
+    EXPECT_TRUE(XCheckTypedWindowEvent(d, w.window, PropertyNotify, &event)) << "the other event stays queued";
+    EXPECT_FALSE(w.takeCompletionAway()) << "the completion was taken by the wait";
+    EXPECT_EQ(w.shown(), 0x112233u);
+}
