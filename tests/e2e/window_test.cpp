@@ -13,6 +13,7 @@
 #include "game_view.h"
 #include "harness.h"
 #include "probe/pattern.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -97,13 +98,20 @@ TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
 // A display of a depth, with or without the shared-memory extension (the
 // window then falls back to sending its image through the connection).
 struct DisplayKind {
+    const char* name;  // names the test
     int depth;
     bool sharedMemory;
 };
 
-void PrintTo(const DisplayKind& kind, std::ostream* os) {
-    *os << "depth " << kind.depth << (kind.sharedMemory ? "" : " without shared memory");
-}
+const DisplayKind kDisplayKinds[] = {
+    {"depth 24", 24, true},
+    {"depth 16", 16, true},
+    {"depth 15", 15, true},
+    {"depth 24 without shared memory", 24, false},
+    {"depth 16 without shared memory", 16, false},
+};
+
+void PrintTo(const DisplayKind& kind, std::ostream* os) { *os << kind.name; }
 
 class PresentAtDepth : public ::testing::TestWithParam<DisplayKind> {};
 
@@ -165,13 +173,7 @@ TEST_P(PresentAtDepth, PatternReadsBackExactly) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth,
-                         ::testing::Values(DisplayKind{24, true}, DisplayKind{16, true}, DisplayKind{15, true},
-                                           DisplayKind{24, false}, DisplayKind{16, false}),
-                         [](const auto& info) {
-                             return "Depth" + std::to_string(info.param.depth) +
-                                    (info.param.sharedMemory ? "" : "WithoutSharedMemory");
-                         });
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, ::testing::ValuesIn(kDisplayKinds), test::CaseName());
 
 // Key presses carry the key's unshifted keysym; releases carry it too and
 // are followed by the typed character, only for printable keys and
