@@ -13,6 +13,7 @@
 #include "game_view.h"
 #include "harness.h"
 #include "probe/pattern.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -33,6 +34,28 @@ std::vector<int> zTicks(const std::string& output) {
         if (line.rfind("z at tick ", 0) == 0) lines.push_back(std::stoi(line.substr(10)));
     return lines;
 }
+
+// The probe program under a display of its own, its window found and its
+// surface created; a test that fails to get so far stops before its body.
+class ProbeWindow : public ::testing::Test {
+protected:
+    explicit ProbeWindow(int depth = 24, const std::vector<std::string>& serverArguments = {})
+        : s(depth, serverArguments) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(s.displayOk());
+        ASSERT_TRUE(s.start(e2e::probePath()));
+        w = s.waitForWindow("Probe");
+        ASSERT_NE(w, 0u) << s.errors();
+        ASSERT_TRUE(s.waitForOutput("created\n"));
+    }
+
+    e2e::Session s;
+    Window w = 0;
+};
+
+class WindowInput : public ProbeWindow {};
+class WindowFocus : public ProbeWindow {};
 
 }  // namespace
 
@@ -97,30 +120,35 @@ TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
 // A display of a depth, with or without the shared-memory extension (the
 // window then falls back to sending its image through the connection).
 struct DisplayKind {
+    const char* name;  // names the test
     int depth;
     bool sharedMemory;
 };
 
-void PrintTo(const DisplayKind& kind, std::ostream* os) {
-    *os << "depth " << kind.depth << (kind.sharedMemory ? "" : " without shared memory");
-}
+const DisplayKind kDisplayKinds[] = {
+    {"depth 24", 24, true},
+    {"depth 16", 16, true},
+    {"depth 15", 15, true},
+    {"depth 24 without shared memory", 24, false},
+    {"depth 16 without shared memory", 16, false},
+};
 
-class PresentAtDepth : public ::testing::TestWithParam<DisplayKind> {};
+void PrintTo(const DisplayKind& kind, std::ostream* os) { *os << kind.name; }
+
+// The parameter comes first among the bases, so that it is there when the
+// display is made.
+class PresentAtDepth : public ::testing::WithParamInterface<DisplayKind>, public ProbeWindow {
+protected:
+    PresentAtDepth()
+        : ProbeWindow(GetParam().depth, GetParam().sharedMemory ? std::vector<std::string>{}
+                                                                : std::vector<std::string>{"-extension", "MIT-SHM"}) {}
+};
 
 // The probe presents its pattern whole; every pixel must come back as the
 // display can hold it. Then it fills the surface but presents only the
 // rectangle 10,20-10,20, which the widening makes 2 x 2 pixels; then it
 // fills it again and presents a list of two rectangles far apart.
 TEST_P(PresentAtDepth, PatternReadsBackExactly) {
-    const DisplayKind kind = GetParam();
-    e2e::Session s(kind.depth, kind.sharedMemory ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{"-extension", "MIT-SHM"});
-    ASSERT_TRUE(s.displayOk());
-    ASSERT_TRUE(s.start(e2e::probePath()));
-    const Window w = s.waitForWindow("Probe");
-    ASSERT_NE(w, 0u) << s.errors();
-    ASSERT_TRUE(s.waitForOutput("created\n"));
-
     auto expected = [&](int x, int y) { return s.displayable(e2e::patternColour(x, y)); };
     ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == expected(639, 479); }));
     const std::vector<uint32_t> all = s.colours(w, 0, 0, 640, 480);
@@ -165,23 +193,12 @@ TEST_P(PresentAtDepth, PatternReadsBackExactly) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth,
-                         ::testing::Values(DisplayKind{24, true}, DisplayKind{16, true}, DisplayKind{15, true},
-                                           DisplayKind{24, false}, DisplayKind{16, false}),
-                         [](const auto& info) {
-                             return "Depth" + std::to_string(info.param.depth) +
-                                    (info.param.sharedMemory ? "" : "WithoutSharedMemory");
-                         });
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, ::testing::ValuesIn(kDisplayKinds), test::CaseName());
 
 // Key presses carry the key's unshifted keysym; releases carry it too and
 // are followed by the typed character, only for printable keys and
 // Backspace.
-TEST(WindowInput, KeysReachTheirHooks) {
-    e2e::Session s;
-    ASSERT_TRUE(s.displayOk());
-    ASSERT_TRUE(s.start(e2e::probePath()));
-    const Window w = s.waitForWindow("Probe");
-    ASSERT_NE(w, 0u) << s.errors();
+TEST_F(WindowInput, KeysReachTheirHooks) {
     ASSERT_TRUE(s.waitForOutput("tick 30\n")) << "the loop ticks with the period in ms";
 
     s.tap(XK_a);
@@ -209,12 +226,7 @@ TEST(WindowInput, KeysReachTheirHooks) {
 
 // A burst of input is handled within a frame or two, not one event a frame
 // (which would let a held key's auto-repeat build up a growing lag).
-TEST(WindowInput, EveryPendingEventIsHandledEachFrame) {
-    e2e::Session s;
-    ASSERT_TRUE(s.displayOk());
-    ASSERT_TRUE(s.start(e2e::probePath()));
-    const Window w = s.waitForWindow("Probe");
-    ASSERT_NE(w, 0u) << s.errors();
+TEST_F(WindowInput, EveryPendingEventIsHandledEachFrame) {
     ASSERT_TRUE(s.waitForOutput("tick 30\n"));
     // Sent together, so that however slowly this process runs they are all
     // waiting when the program next looks.
@@ -226,14 +238,7 @@ TEST(WindowInput, EveryPendingEventIsHandledEachFrame) {
 
 // Button 1 reports its press and release where they happened; a drag
 // reports the queried pointer position; other buttons call nothing.
-TEST(WindowInput, PointerReachesItsHooksAndCloseEndsTheLoop) {
-    e2e::Session s;
-    ASSERT_TRUE(s.displayOk());
-    ASSERT_TRUE(s.start(e2e::probePath()));
-    const Window w = s.waitForWindow("Probe");
-    ASSERT_NE(w, 0u) << s.errors();
-    ASSERT_TRUE(s.waitForOutput("created\n"));
-
+TEST_F(WindowInput, PointerReachesItsHooksAndCloseEndsTheLoop) {
     s.movePointer(w, 50, 60);
     s.button(3, true);
     s.button(3, false);
@@ -281,13 +286,7 @@ private:
 // Without the keyboard focus no frame ticks; regaining it resumes the ticks
 // and puts the whole picture on the window again, and an exposed part of
 // the window is put again from the last presented picture.
-TEST(WindowFocus, FocusStopsTicksAndRestoresThePicture) {
-    e2e::Session s;
-    ASSERT_TRUE(s.displayOk());
-    ASSERT_TRUE(s.start(e2e::probePath()));
-    const Window w = s.waitForWindow("Probe");
-    ASSERT_NE(w, 0u) << s.errors();
-    ASSERT_TRUE(s.waitForOutput("created\n"));
+TEST_F(WindowFocus, FocusStopsTicksAndRestoresThePicture) {
     const uint32_t corner = s.displayable(e2e::patternColour(639, 479));
     ASSERT_TRUE(e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == corner; }));
     Display* d = s.display();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "support/case_name.h"
 #include "support/match_play.h"
 
 namespace {
@@ -22,7 +23,7 @@ void humanScores(GGame& g) {
 }
 
 struct EndCase {
-    const char* name;
+    const char* name;  // names the test
     uint8_t level;
     int points;  // to win
     uint8_t side;
@@ -37,30 +38,33 @@ struct EndCase {
 };
 
 const EndCase kEnds[] = {
-    {"5:3 after 100 s", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 5, 3, 100000, 1, MATCH_OVER, 3000, 5000, 8000, true},
-    {"5:3 after ten minutes", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 5, 3, 600000, 1, MATCH_OVER, 3000, 0, 3000, true},
-    {"5:3 after 9:59", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 5, 3, 599000, 1, MATCH_OVER, 3000, 10, 3010, true},
-    {"15:10 after five minutes", LEVEL_MASTER, 15, HUMAN_RIGHT, 0, 15, 10, 300000, 1, MATCH_OVER, 15000, 15000,
+    {"win in 100 seconds", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 5, 3, 100000, 1, MATCH_OVER, 3000, 5000, 8000, true},
+    {"win in ten minutes", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 5, 3, 600000, 1, MATCH_OVER, 3000, 0, 3000, true},
+    {"win in 599 seconds", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 5, 3, 599000, 1, MATCH_OVER, 3000, 10, 3010, true},
+    {"master win in five minutes", LEVEL_MASTER, 15, HUMAN_RIGHT, 0, 15, 10, 300000, 1, MATCH_OVER, 15000, 15000,
      30000, true},
-    {"15:0 on the left side", LEVEL_EASYRIDE, 15, HUMAN_LEFT, 0, 15, 0, 60000, 1, MATCH_OVER, 120000, 17400,
-     137400, true},
-    {"12:10 in deuce", LEVEL_EXPERT, 10, HUMAN_RIGHT, 0, 12, 10, 1300000, 1, MATCH_OVER, 3000, 0, 3000, true},
-    {"a loss scores nothing", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 3, 5, 100000, 1, MATCH_OVER, 0, 5000, 0, false},
-    {"a World Cup lost in its first stage after a point of the human's", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 0, 2, 5,
-     100000, 1, MATCH_OVER, 0, 5000, 0, false},
-    {"a World Cup lost at stage 2 keeps the total of the won stages", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 2, 1, 5,
-     100000, 23001, MATCH_OVER, 0, 5000, 23001, false},
-    {"a won fifth stage adds its bonuses to the carried total", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 4, 5, 3, 100000,
-     40001, MATCH_OVER, 3000, 5000, 48001, true},
-    {"a won fifth stage with only the mark of a point", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 4, 5, 3, 100000, 1,
-     MATCH_OVER, 3000, 5000, 8000, true},
-    {"a won stage before the fifth goes on to the next", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 1, 5, 2, 100000, 9001,
-     MATCH_CUP_WON, 6000, 5000, 20001, true},
-    {"two players, the right head wins", LEVEL_NOVICE, 5, HUMAN_TWO_PLAYER, 0, 5, 3, 100000, 1, MATCH_OVER, 3000,
-     5000, 8000, false},
-    {"two players, the left head wins", LEVEL_NOVICE, 5, HUMAN_TWO_PLAYER, 0, 3, 5, 100000, 1, MATCH_OVER, 0, 5000,
-     0, false},
+    {"win to nil on the left", LEVEL_EASYRIDE, 15, HUMAN_LEFT, 0, 15, 0, 60000, 1, MATCH_OVER, 120000, 17400, 137400,
+     true},
+    {"win in deuce", LEVEL_EXPERT, 10, HUMAN_RIGHT, 0, 12, 10, 1300000, 1, MATCH_OVER, 3000, 0, 3000, true},
+    {"loss scores nothing", LEVEL_NOVICE, 5, HUMAN_RIGHT, 0, 3, 5, 100000, 1, MATCH_OVER, 0, 5000, 0, false},
+    // A World Cup lost in its first stage after a point of the human's.
+    {"cup lost at the start", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 0, 2, 5, 100000, 1, MATCH_OVER, 0, 5000, 0, false},
+    // A World Cup lost at stage 2 keeps the total of the won stages.
+    {"cup lost at stage 2", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 2, 1, 5, 100000, 23001, MATCH_OVER, 0, 5000, 23001,
+     false},
+    // A won fifth stage adds its bonuses to the carried total.
+    {"cup won, total 40001", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 4, 5, 3, 100000, 40001, MATCH_OVER, 3000, 5000, 48001,
+     true},
+    // A won fifth stage with only the mark of a point.
+    {"cup won, total 1", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 4, 5, 3, 100000, 1, MATCH_OVER, 3000, 5000, 8000, true},
+    // A won stage before the fifth goes on to the next.
+    {"cup stage won", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 1, 5, 2, 100000, 9001, MATCH_CUP_WON, 6000, 5000, 20001, true},
+    {"two players, right wins", LEVEL_NOVICE, 5, HUMAN_TWO_PLAYER, 0, 5, 3, 100000, 1, MATCH_OVER, 3000, 5000, 8000,
+     false},
+    {"two players, left wins", LEVEL_NOVICE, 5, HUMAN_TWO_PLAYER, 0, 3, 5, 100000, 1, MATCH_OVER, 0, 5000, 0, false},
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndTest : public ::testing::TestWithParam<EndCase> {};
 
@@ -126,13 +130,7 @@ TEST_P(EndTest, ResultBonusesTotalAndStatistics) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Match, EndTest, ::testing::ValuesIn(kEnds),
-                         [](const ::testing::TestParamInfo<EndCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (isalnum(uint8_t(*p))) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Match, EndTest, ::testing::ValuesIn(kEnds), test::CaseName());
 
 class StateTest : public ::testing::Test {
 protected:

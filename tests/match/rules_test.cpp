@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/match_play.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct Step {
 };
 
 struct RuleCase {
-    const char* name;
+    const char* name;  // names the test
     uint8_t state;  // MATCH_RALLY, MATCH_SERVE or MATCH_POINT, countdown 0 unless POINT
     Side receiver;  // the server is the other side
     int touches;
@@ -59,56 +60,80 @@ void happen(GGame& g, const Step& step) {
 const int TOUCH = SOUND_TOUCH, BOUNCE = SOUND_BOUNCE, POINT = SOUND_POINT;
 
 const RuleCase kRules[] = {
-    {"the serve is the receiving side's first touch, without marks or sound", MATCH_SERVE, RIGHT, 0, NONE,
-     {{HEAD_LEFT, 160}}, MATCH_RALLY, RIGHT, 1, 0, 0, "", "", {}, NONE},
-    {"the receiver's own first touch shows two marks", MATCH_RALLY, RIGHT, 1, NONE, {{HEAD_RIGHT, 480}},
-     MATCH_RALLY, RIGHT, 2, 0, 0, "", "--", {TOUCH}, NONE},
-    {"its second shows three", MATCH_RALLY, RIGHT, 2, NONE, {{HEAD_RIGHT, 480}}, MATCH_RALLY, RIGHT, 3, 0, 0, "",
+    // The serve is the receiving side's first touch, without marks or sound.
+    {"serve is the first touch", MATCH_SERVE, RIGHT, 0, NONE, {{HEAD_LEFT, 160}}, MATCH_RALLY, RIGHT, 1, 0, 0, "", "",
+     {}, NONE},
+    // The receiver's own first touch shows two marks.
+    {"receiver's second touch", MATCH_RALLY, RIGHT, 1, NONE, {{HEAD_RIGHT, 480}}, MATCH_RALLY, RIGHT, 2, 0, 0, "",
+     "--", {TOUCH}, NONE},
+    // Its second shows three.
+    {"receiver's third touch", MATCH_RALLY, RIGHT, 2, NONE, {{HEAD_RIGHT, 480}}, MATCH_RALLY, RIGHT, 3, 0, 0, "",
      "---", {TOUCH}, NONE},
-    {"a fourth touch loses the rally", MATCH_RALLY, RIGHT, 3, NONE, {{HEAD_RIGHT, 480}}, MATCH_POINT, RIGHT, 4, 1,
-     0, nullptr, nullptr, {POINT}, NONE},
-    {"the other side's first touch starts its run", MATCH_RALLY, RIGHT, 2, NONE, {{HEAD_LEFT, 160}}, MATCH_RALLY,
-     LEFT, 1, 0, 0, "-", "", {TOUCH}, NONE},
-    {"the server touching its returned serve may touch twice more", MATCH_SERVE, RIGHT, 0, NONE,
+    // A fourth touch loses the rally.
+    {"fourth touch loses", MATCH_RALLY, RIGHT, 3, NONE, {{HEAD_RIGHT, 480}}, MATCH_POINT, RIGHT, 4, 1, 0, nullptr,
+     nullptr, {POINT}, NONE},
+    // The other side's first touch starts its run.
+    {"other side's first touch", MATCH_RALLY, RIGHT, 2, NONE, {{HEAD_LEFT, 160}}, MATCH_RALLY, LEFT, 1, 0, 0, "-", "",
+     {TOUCH}, NONE},
+    // The server touching its returned serve may touch twice more.
+    {"server's three touches", MATCH_SERVE, RIGHT, 0, NONE,
      {{HEAD_LEFT, 160}, {HEAD_LEFT, 160}, {HEAD_LEFT, 160}, {HEAD_LEFT, 160}}, MATCH_RALLY, LEFT, 3, 0, 0, "---",
      "", {TOUCH, TOUCH, TOUCH}, NONE},
-    {"and loses the rally on the touch after", MATCH_SERVE, RIGHT, 0, NONE,
+    // And loses the rally on the touch after.
+    {"server's fourth touch loses", MATCH_SERVE, RIGHT, 0, NONE,
      {{HEAD_LEFT, 160}, {HEAD_LEFT, 160}, {HEAD_LEFT, 160}, {HEAD_LEFT, 160}, {HEAD_LEFT, 160}}, MATCH_POINT, LEFT,
      4, 0, 1, nullptr, nullptr, {TOUCH, TOUCH, TOUCH, POINT}, NONE},
-    {"a wall over the server's half ends the run of touches", MATCH_RALLY, RIGHT, 2, NONE, {{WALL, 20}},
-     MATCH_RALLY, RIGHT, 0, 0, 0, "", "", {BOUNCE}, NONE},
-    {"a wall over the receiver's half keeps the count", MATCH_RALLY, RIGHT, 2, NONE, {{WALL, 620}}, MATCH_RALLY,
-     RIGHT, 2, 0, 0, "", "--", {BOUNCE}, NONE},
-    {"the ceiling over the left half, the left side receiving", MATCH_RALLY, LEFT, 3, NONE, {{WALL, 100}},
-     MATCH_RALLY, LEFT, 3, 0, 0, "---", "", {BOUNCE}, NONE},
-    {"the ball lands on the receiver's half: the server scores", MATCH_RALLY, RIGHT, 1, NONE, {{GROUND, 500}},
-     MATCH_POINT, RIGHT, 1, 1, 0, nullptr, nullptr, {POINT}, NONE},
-    {"the ball lands on the server's half: the receiver scores and serves", MATCH_RALLY, RIGHT, 1, NONE,
-     {{GROUND, 100}}, MATCH_POINT, LEFT, 1, 0, 1, nullptr, nullptr, {POINT}, NONE},
-    {"a ball sent under the net from the left loses for the left wherever it lands", MATCH_RALLY, LEFT, 1, NONE,
-     {{NET_GAP, 300}, {GROUND, 400}}, MATCH_POINT, LEFT, 1, 0, 1, nullptr, nullptr, {POINT}, LEFT},
-    {"it loses when the right head plays it", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {HEAD_RIGHT, 340}},
-     MATCH_POINT, LEFT, 1, 0, 1, nullptr, nullptr, {POINT}, LEFT},
-    {"it loses when it meets the right wall", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {WALL, 620}},
-     MATCH_POINT, LEFT, 1, 0, 1, nullptr, nullptr, {POINT}, LEFT},
-    {"the left wall does not end it", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {WALL, 20}}, MATCH_RALLY, LEFT,
-     1, 0, 0, "-", "", {BOUNCE}, LEFT},
-    {"the left head playing it first takes the fault away", MATCH_RALLY, LEFT, 1, NONE,
-     {{NET_GAP, 300}, {HEAD_LEFT, 330}}, MATCH_RALLY, LEFT, 2, 0, 0, "--", "", {TOUCH}, NONE},
-    {"after which it lands on the right half as any ball", MATCH_RALLY, LEFT, 1, NONE,
-     {{NET_GAP, 300}, {HEAD_LEFT, 330}, {GROUND, 400}}, MATCH_POINT, RIGHT, 2, 1, 0, nullptr, nullptr,
-     {TOUCH, POINT}, NONE},
-    {"a ball sent under the net from the right loses for the right", MATCH_RALLY, RIGHT, 1, NONE,
-     {{NET_GAP, 340}, {GROUND, 200}}, MATCH_POINT, RIGHT, 1, 1, 0, nullptr, nullptr, {POINT}, RIGHT},
-    {"the left head playing a ball the right sent under the net wins the rally", MATCH_RALLY, RIGHT, 1, NONE,
-     {{NET_GAP, 340}, {HEAD_LEFT, 300}}, MATCH_POINT, RIGHT, 1, 1, 0, nullptr, nullptr, {POINT}, RIGHT},
-    {"outside the rally a touch only raises the count", MATCH_POINT, RIGHT, 1, NONE,
-     {{HEAD_RIGHT, 480}, {HEAD_LEFT, 160}}, MATCH_POINT, RIGHT, 3, 0, 0, nullptr, nullptr, {}, NONE},
-    {"outside the rally the sand and the walls score nothing", MATCH_POINT, RIGHT, 1, NONE,
-     {{GROUND, 480}, {WALL, 20}}, MATCH_POINT, RIGHT, 1, 0, 0, nullptr, nullptr, {}, NONE},
-    {"the gap records its sender in any state", MATCH_POINT, RIGHT, 1, NONE, {{NET_GAP, 300}}, MATCH_POINT, RIGHT,
-     1, 0, 0, nullptr, nullptr, {}, LEFT},
+    // A wall over the server's half ends the run of touches.
+    {"wall over the server's half", MATCH_RALLY, RIGHT, 2, NONE, {{WALL, 20}}, MATCH_RALLY, RIGHT, 0, 0, 0, "", "",
+     {BOUNCE}, NONE},
+    // A wall over the receiver's half keeps the count.
+    {"wall over the receiver's half", MATCH_RALLY, RIGHT, 2, NONE, {{WALL, 620}}, MATCH_RALLY, RIGHT, 2, 0, 0, "",
+     "--", {BOUNCE}, NONE},
+    // The ceiling over the left half, the left side receiving.
+    {"ceiling over the left half", MATCH_RALLY, LEFT, 3, NONE, {{WALL, 100}}, MATCH_RALLY, LEFT, 3, 0, 0, "---", "",
+     {BOUNCE}, NONE},
+    // The ball lands on the receiver's half: the server scores.
+    {"lands on the receiver's half", MATCH_RALLY, RIGHT, 1, NONE, {{GROUND, 500}}, MATCH_POINT, RIGHT, 1, 1, 0,
+     nullptr, nullptr, {POINT}, NONE},
+    // The ball lands on the server's half: the receiver scores and serves.
+    {"lands on the server's half", MATCH_RALLY, RIGHT, 1, NONE, {{GROUND, 100}}, MATCH_POINT, LEFT, 1, 0, 1, nullptr,
+     nullptr, {POINT}, NONE},
+    // A ball sent under the net from the left loses for the left wherever it lands.
+    {"under the net from the left", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {GROUND, 400}}, MATCH_POINT, LEFT, 1,
+     0, 1, nullptr, nullptr, {POINT}, LEFT},
+    // It loses when the right head plays it.
+    {"under the net, right head", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {HEAD_RIGHT, 340}}, MATCH_POINT, LEFT,
+     1, 0, 1, nullptr, nullptr, {POINT}, LEFT},
+    // It loses when it meets the right wall.
+    {"under the net, right wall", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {WALL, 620}}, MATCH_POINT, LEFT, 1, 0,
+     1, nullptr, nullptr, {POINT}, LEFT},
+    // The left wall does not end it.
+    {"under the net, left wall", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {WALL, 20}}, MATCH_RALLY, LEFT, 1, 0, 0,
+     "-", "", {BOUNCE}, LEFT},
+    // The left head playing it first takes the fault away.
+    {"under the net, left head", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {HEAD_LEFT, 330}}, MATCH_RALLY, LEFT, 2,
+     0, 0, "--", "", {TOUCH}, NONE},
+    // After which it lands on the right half as any ball.
+    {"under the net, left head, lands", MATCH_RALLY, LEFT, 1, NONE, {{NET_GAP, 300}, {HEAD_LEFT, 330}, {GROUND, 400}},
+     MATCH_POINT, RIGHT, 2, 1, 0, nullptr, nullptr, {TOUCH, POINT}, NONE},
+    // A ball sent under the net from the right loses for the right.
+    {"under the net from the right", MATCH_RALLY, RIGHT, 1, NONE, {{NET_GAP, 340}, {GROUND, 200}}, MATCH_POINT, RIGHT,
+     1, 1, 0, nullptr, nullptr, {POINT}, RIGHT},
+    // The left head playing a ball the right sent under the net wins the rally.
+    {"under the net from the right, left head", MATCH_RALLY, RIGHT, 1, NONE, {{NET_GAP, 340}, {HEAD_LEFT, 300}},
+     MATCH_POINT, RIGHT, 1, 1, 0, nullptr, nullptr, {POINT}, RIGHT},
+    // Outside the rally a touch only raises the count.
+    {"touch outside the rally", MATCH_POINT, RIGHT, 1, NONE, {{HEAD_RIGHT, 480}, {HEAD_LEFT, 160}}, MATCH_POINT,
+     RIGHT, 3, 0, 0, nullptr, nullptr, {}, NONE},
+    // Outside the rally the sand and the walls score nothing.
+    {"sand and walls outside the rally", MATCH_POINT, RIGHT, 1, NONE, {{GROUND, 480}, {WALL, 20}}, MATCH_POINT, RIGHT,
+     1, 0, 0, nullptr, nullptr, {}, NONE},
+    // The gap records its sender in any state.
+    {"gap outside the rally", MATCH_POINT, RIGHT, 1, NONE, {{NET_GAP, 300}}, MATCH_POINT, RIGHT, 1, 0, 0, nullptr,
+     nullptr, {}, LEFT},
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class RulesTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -145,13 +170,7 @@ TEST_P(RulesTest, Situation) {
     EXPECT_EQ(sideOf(g, g.underNetHead), c.underNetAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rally, RulesTest, ::testing::ValuesIn(kRules),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (isalnum(uint8_t(*p))) name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rally, RulesTest, ::testing::ValuesIn(kRules), test::CaseName());
 
 TEST(BallSideTest, TheNetLineBelongsToNeitherSide) {
     MatchHost host;
