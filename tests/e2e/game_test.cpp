@@ -27,6 +27,7 @@
 #include "harness.h"
 #include "match/match_record.h"
 #include "match/settings.h"
+#include "support/case_name.h"
 
 using e2e::Area;
 using e2e::Picture;
@@ -532,8 +533,8 @@ TEST_P(QuitSignalTest, EndsTheGameAsTheCloseDoesAndKeepsTheSession) {
 INSTANTIATE_TEST_SUITE_P(Keep, QuitSignalTest,
                          testing::Values(QuitSignal{"SIGINT", SIGINT, false}, QuitSignal{"SIGTERM", SIGTERM, false},
                                          QuitSignal{"SIGHUP", SIGHUP, false},
-                                         QuitSignal{"SIGTERMWithTheMenuOpen", SIGTERM, true}),
-                         [](const testing::TestParamInfo<QuitSignal>& info) { return std::string(info.param.name); });
+                                         QuitSignal{"SIGTERM with the menu open", SIGTERM, true}),
+                         test::CaseName());
 
 namespace {
 
@@ -576,8 +577,8 @@ TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keep, LostDisplayTest,
-                         testing::Values(LostDisplay{"TheServerEnds", true}, LostDisplay{"TheWindowIsKilled", false}),
-                         [](const testing::TestParamInfo<LostDisplay>& info) { return std::string(info.param.name); });
+                         testing::Values(LostDisplay{"the server ends", true}, LostDisplay{"the window is killed", false}),
+                         test::CaseName());
 
 namespace {
 
