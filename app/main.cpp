@@ -2,16 +2,18 @@
 //
 // main finds the data directory and the per-user directory (startup.cpp),
 // makes the application window GWindow (window.cpp), opens it at 640x480 and
-// runs its loop until the player quits or the window manager closes the
-// window; the window then writes the settings and the autosaved match.
+// runs its loop until the player quits, the window manager closes the
+// window or a quit signal comes; the window then saves the running match
+// (Autosave on) and writes the settings with the statistics.
 //
-// The road of a frame: OWindow::run sleeps until the next 30-ms deadline,
-// calls onTick while the window has the focus (the window manager passes it
-// to the top dialog, or to the game, which steps its physics and redraws
-// only the sprites that changed into the window's 24-bit surface), presents
-// the bounding rectangle of what changed (converted to the display's depth
-// and sent with XPutImage), and then turns every pending X event into the
-// key, character and pointer hooks that reach the same receiver.
+// The road of a frame (engine/window.h has the details): OWindow::run sleeps
+// until the next deadline of the 30-ms grid (or in poll while nothing can
+// change), turns every waiting X event into the key, character and pointer
+// hooks, then calls onTick while the window has the focus. The window
+// manager passes the tick to the top dialog or to the game, which steps its
+// physics and redraws only the sprites that changed into the window's
+// 24-bit surface; present() converts just those areas to the display's
+// format and sends them (shared memory where the display offers it).
 #include "app/startup.h"
 #include "app/window.h"
 #include "engine/platform.h"
