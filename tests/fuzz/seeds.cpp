@@ -170,8 +170,8 @@ void savedMatchSeeds() {
         s.humanSide = m.side;
         GGame& game = host.build();
         game.newGame();
-        // The latest record the game would save: a match that ends before
-        // its frames are played is not saved any more.
+        // The latest record the game would save: once a match has ended it
+        // saves nothing, so the record is the last one taken while it ran.
         Bytes bytes;
         for (int frame = 0; frame <= m.frames && game.mode() == MODE_PLAYING; ++frame) {
             if (frame % 50 == 0 && game.saveMatch(USER_FILE_AUTOSAVE) == 1) bytes = userFile(USER_FILE_AUTOSAVE);
