@@ -60,8 +60,9 @@ enum : int {
 // true when every byte reached the disk. The new record is written in full
 // to a file of its own beside the old one (never through an existing name
 // or link) and renamed over it, so a failure keeps the old file whole; the
-// first failure for each number prints one line on stderr. A file-size
-// limit fails the save instead of ending the program.
+// first failure for each number prints one line on stderr. Under a
+// file-size limit the save fails, once main has ignored the limit's signal
+// (file_size_signal.h).
 bool saveUserFile(int n, const void* record, int length);
 // Reads per-user file n into the record; true only when it is a regular file
 // (or a link to one) of at least length bytes and all of them were read;

@@ -3,7 +3,6 @@
 // written so that whatever goes wrong the older record stays whole and
 // nothing outside the per-user folder is touched.
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +21,6 @@ namespace {
 
 // Byte i of file n is stored XORed with (n + i) mod 256.
 unsigned char scramble(int n, int i) { return static_cast<unsigned char>((n + i) & 0xFF); }
-
-// A write past the file-size limit raises SIGXFSZ, whose default action ends
-// the program. Ignored, the write fails with EFBIG instead and the save
-// reports it. A handler installed by someone else is left in place.
-void keepFileSizeSignalHarmless() {
-    struct sigaction current;
-    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
-    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
-}
 
 bool writeAll(int fd, const unsigned char* bytes, size_t size) {
     while (size > 0) {
@@ -135,7 +125,6 @@ bool saveUserFile(int n, const void* record, int length) {
 
     // A complete new file first, on the disk, then renamed over the old one:
     // a full disk, a size limit or a crash never leaves a half-written record.
-    keepFileSizeSignalHarmless();
     std::string temporary;
     const int fd = createTemporary(path, temporary);
     if (fd < 0) return reportSaveFailure(n, path, errno);

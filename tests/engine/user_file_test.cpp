@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 #include "engine/text.h"
 #include "support/fixtures.h"
@@ -161,7 +162,7 @@ namespace {
 enum class Runs {
     HERE,
     UNPRIVILEGED,  // as a user the folder's permissions hold for (root is not)
-    SIZE_LIMITED,  // with a 100-byte file-size limit and SIGXFSZ as it came
+    SIZE_LIMITED,  // with a 100-byte file-size limit, the limit's signal set up as at start-up
 };
 
 // The save's answer, or none when the child did not exit by itself (a
@@ -176,6 +177,7 @@ std::optional<bool> save(Runs how, int n, const Bytes& record) {
         }
         if (how == Runs::SIZE_LIMITED) {
             signal(SIGXFSZ, SIG_DFL);
+            ignoreFileSizeSignal();
             const rlimit limit{100, 100};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
         }
