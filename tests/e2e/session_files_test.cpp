@@ -1,6 +1,7 @@
 // The real program and the files of a session around it: a file-size limit
-// that leaves room for nothing never ends the game, and the browser opener
-// it starts gets the file-size signal as the game got it.
+// that leaves room for nothing never ends the game, the browser opener it
+// starts gets the file-size signal as the game got it, and a per-user folder
+// that cannot be made is said once at start-up while the game plays on.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -140,5 +141,39 @@ TEST(SessionFiles, TheBrowserOpenerGetsTheFileSizeSignalAsTheGameDid) {
         EXPECT_EQ((ignored & FILE_SIZE_SIGNAL_BIT) != 0, c.startedIgnoring) << recorded;
         s.requestClose(w);
         EXPECT_EQ(s.waitExit(), 0);
+    }
+}
+
+// A per-user folder that cannot be made is said once, at start-up, with the
+// reason; the game plays on and the saves at exit add nothing to it. The
+// failures are real for root too: a regular file stands in the way.
+TEST(SessionFiles, AnUnmakeableUserFolderIsSaidOnceAtStartUp) {
+    const char MESSAGE[] = "cannot make ~/.SandyLobbo-1.6/: Not a directory; settings and best results will not be kept.\n";
+    struct Case {
+        const char* name;
+        std::string fileAt;  // under the temporary HOME
+        std::string home;    // HOME as the game gets it, under the temporary HOME
+    } cases[] = {
+        {"a file in place of the folder", ".SandyLobbo-1.6", ""},
+        {"HOME is a file", "file", "file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        ArtInstall art;
+        if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+        std::ofstream(s.home() + c.fileAt) << "mine";
+        const std::string home = s.home() + c.home;
+        ASSERT_TRUE(s.start(art.data.program, "", "", {"HOME=" + home.substr(0, home.find_last_not_of('/') + 1)}));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+        s.tap(XK_Return);
+        EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the game plays";
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        EXPECT_EQ(s.errorsBesidesSound(), MESSAGE);
+        EXPECT_EQ(readText(s.home() + c.fileAt), "mine");
+        EXPECT_EQ(entries(s.home()), std::set<std::string>{c.fileAt});
     }
 }
