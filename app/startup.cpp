@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,19 @@ bool canOpen(const char* directory, const char* name) {
     if (!file) return false;
     fclose(file);
     return true;
+}
+
+// Makes the per-user directory, one level. One that exists already is the
+// normal case; false, with errno set, when there is no folder to use: it
+// could not be made, or its name holds something else.
+bool makeUserDirectory(const char* path) {
+    if (mkdir(path, 0755) == 0) return true;
+    if (errno != EEXIST) return false;
+    struct stat info;
+    if (stat(path, &info) != 0) return false;
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 }  // namespace
@@ -80,9 +94,16 @@ int startUp(const char* startPath) {
 
     switch (formUserDirectory(getenv("HOME"), userDirectory, sizeof userDirectory)) {
     case HOME_USED:
-        // An existing directory is the normal case; any other failure shows
-        // later as per-user files that cannot be kept.
-        mkdir(userDirectory, 0755);
+        if (makeUserDirectory(userDirectory)) {
+            removeLeftoverTemporaries();
+        } else {
+            // Said once here rather than by every save; without the folder
+            // there is no per-user directory for the rest of the run.
+            const int error = errno;
+            fprintf(stderr, "cannot make %s: %s; settings and best results will not be kept.\n",
+                    shownPath(userDirectory).c_str(), strerror(error));
+            userDirectory[0] = 0;
+        }
         break;
     case HOME_UNSET:
         fputs("HOME is not set: settings and best results will not be kept.\n", stderr);

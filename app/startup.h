@@ -37,7 +37,9 @@ enum HomeChoice : int {
 // HOME_USED.
 HomeChoice formUserDirectory(const char* home, char* out, int size);
 
-// Sets dataDirectory and userDirectory and creates the per-user directory
-// (one level, mode 0755). Returns 0, or -1 after printing "Error open
-// resource. Please reinstall. " when no data directory is found.
+// Sets dataDirectory and userDirectory, creates the per-user directory (one
+// level, mode 0755) and removes what saves cut short left in it. A per-user
+// directory that cannot be made is said on stderr, and userDirectory is
+// then empty. Returns 0, or -1 after printing "Error open resource. Please
+// reinstall. " when no data directory is found.
 int startUp(const char* startPath);

@@ -3,6 +3,7 @@
 // that another platform would fill in.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The two process-wide paths, set once by main before anything else runs.
 // Both end with "/" (the data directory may be empty: the working directory).
@@ -57,11 +58,13 @@ enum : int {
 };
 
 // Writes per-user file n (userDirectory + "%06d.bin"), each byte scrambled;
-// true when every byte reached the disk. The new record is written in full
-// to a file of its own beside the old one (never through an existing name
-// or link) and renamed over it, so a failure keeps the old file whole; the
-// first failure for each number prints one line on stderr. A file-size
-// limit fails the save instead of ending the program.
+// true when the new record is in place. It is written in full to a file of
+// its own beside the old one (never through an existing name or link),
+// flushed and renamed over it, so a failure keeps the old file whole; the
+// first failure for each number prints one line on stderr. A record in
+// place whose folder could not be flushed is saved, with a line of its own.
+// Under a file-size limit the save fails, once main has ignored the limit's
+// signal (file_size_signal.h).
 bool saveUserFile(int n, const void* record, int length);
 // Reads per-user file n into the record; true only when it is a regular file
 // (or a link to one) of at least length bytes and all of them were read;
@@ -70,6 +73,16 @@ bool saveUserFile(int n, const void* record, int length);
 bool loadUserFile(int n, void* record, int length);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);
+// Removes what saves cut short left in the per-user folder: the regular
+// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp"), and
+// nothing else, a link so named included. Start-up calls it once the
+// folder exists.
+void removeLeftoverTemporaries();
+// A path as the player knows it: under the home folder, "~/" and the rest.
+std::string shownPath(const char* path);
+// Says once per file number and run that file n (at path) is in place but
+// may not be on the disk yet, and why; returns true, the save's answer.
+bool reportSavedNotOnDisk(int n, const char* path, int error);
 
 // Starts a web browser ("xdg-open" first, then the browsers known by name)
 // at an http:// or https:// address (any letter case); returns the process

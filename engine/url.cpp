@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 
 namespace {
@@ -32,13 +33,14 @@ bool isWebAddress(const char* address) {
 int openUrl(const char* address) {
     if (!address || !isWebAddress(address)) return -1;
     // Everything the grandchild needs is ready before the fork: after it,
-    // only exec and _exit are called.
+    // only the file-size signal's reset, exec and _exit are called.
     char* arguments[] = {const_cast<char*>(address), const_cast<char*>(address), nullptr};
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
         const pid_t browser = fork();
         if (browser == 0) {
+            restoreFileSizeSignal();
             for (const char* name : browsers) execvp(name, arguments);
             _exit(127);
         }

@@ -3,11 +3,11 @@
 // written so that whatever goes wrong the older record stays whole and
 // nothing outside the per-user folder is touched.
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -23,13 +23,31 @@ namespace {
 // Byte i of file n is stored XORed with (n + i) mod 256.
 unsigned char scramble(int n, int i) { return static_cast<unsigned char>((n + i) & 0xFF); }
 
-// A write past the file-size limit raises SIGXFSZ, whose default action ends
-// the program. Ignored, the write fails with EFBIG instead and the save
-// reports it. A handler installed by someone else is left in place.
-void keepFileSizeSignalHarmless() {
-    struct sigaction current;
-    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
-    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+// The name of file n in the per-user folder: "NNNNNN.bin".
+std::string recordName(int n) {
+    char name[32];
+    snprintf(name, sizeof name, "%06d.bin", n);
+    return name;
+}
+
+// The name of a temporary file that a save of file n makes beside it:
+// "NNNNNN.bin.xxxxxxxx.tmp", with the token as eight lower-case hex digits.
+// The only place that knows the shape: the clean-up at start-up matches a
+// name by making it again.
+std::string temporaryName(int n, uint32_t token) {
+    char suffix[32];
+    snprintf(suffix, sizeof suffix, ".%08x.tmp", token);
+    return recordName(n) + suffix;
+}
+
+// True for exactly the names temporaryName gives: six decimal digits, no
+// sign, eight lower-case hex digits, nothing before or after.
+bool isTemporaryName(const char* name) {
+    unsigned n = 0, token = 0;
+    int end = 0;
+    if (name[0] < '0' || name[0] > '9') return false;
+    if (sscanf(name, "%6u.bin.%8x.tmp%n", &n, &token, &end) != 2 || end == 0 || name[end] != 0) return false;
+    return temporaryName(int(n), token) == name;
 }
 
 bool writeAll(int fd, const unsigned char* bytes, size_t size) {
@@ -66,15 +84,14 @@ uint32_t uniqueToken(int attempt) {
     return uint32_t(getpid()) * 2654435761u ^ ++counter * 40503u ^ uint32_t(attempt);
 }
 
-// Creates a new file beside the record under a name of its own. The
+// Creates a new file beside record n under a name of its own. The
 // exclusive creation fails on anything that already has the name, a link
 // included, so nothing planted in the folder is ever written through. The
 // mode is what a plain creation gives (0666 less the umask).
-int createTemporary(const char* path, std::string& name) {
+int createTemporary(int n, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char candidate[1200];
-        snprintf(candidate, sizeof candidate, "%s.%08x.tmp", path, uniqueToken(attempt));
-        const int fd = open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const std::string candidate = userDirectory + temporaryName(n, uniqueToken(attempt));
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             name = candidate;
             return fd;
@@ -98,17 +115,6 @@ bool syncFolder() {
     return ok;
 }
 
-// The path as the player knows it: the home folder shown as "~".
-std::string shownPath(const char* path) {
-    const char* home = getenv("HOME");
-    size_t length = home ? strlen(home) : 0;
-    while (length > 0 && home[length - 1] == '/') --length;
-    if (length == 0 || strncmp(path, home, length) != 0 || path[length] != '/') return path;
-    const char* rest = path + length;
-    while (*rest == '/') ++rest;
-    return std::string("~/") + rest;
-}
-
 // Says once per file number and run that a save failed, and why; returns
 // false for the caller to pass on.
 bool reportSaveFailure(int n, const char* path, int error) {
@@ -119,8 +125,46 @@ bool reportSaveFailure(int n, const char* path, int error) {
 
 }  // namespace
 
+std::string shownPath(const char* path) {
+    const char* home = getenv("HOME");
+    size_t length = home ? strlen(home) : 0;
+    while (length > 0 && home[length - 1] == '/') --length;
+    if (length == 0 || strncmp(path, home, length) != 0 || path[length] != '/') return path;
+    const char* rest = path + length;
+    while (*rest == '/') ++rest;
+    return std::string("~/") + rest;
+}
+
+bool reportSavedNotOnDisk(int n, const char* path, int error) {
+    static std::set<int> reported;
+    if (reported.insert(n).second)
+        fprintf(stderr, "saved %s, but it may not be on the disk yet: %s\n", shownPath(path).c_str(), strerror(error));
+    return true;
+}
+
 void userFilePath(int n, char* path, int size) {
-    snprintf(path, size_t(size), "%s%06d.bin", userDirectory, n);
+    snprintf(path, size_t(size), "%s%s", userDirectory, recordName(n).c_str());
+}
+
+void removeLeftoverTemporaries() {
+    if (userDirectory[0] == 0) return;
+    DIR* folder = opendir(userDirectory);
+    if (!folder) return;
+    // The names first, then the removals, so that the listing does not
+    // change under the reading.
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder))
+        if (isTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    const int fd = dirfd(folder);
+    for (const std::string& name : names) {
+        // Only a regular file, never through a link. Whatever might take
+        // the name in between, unlinkat removes a name only: a link's target
+        // is never touched, and a folder is refused.
+        struct stat info;
+        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            unlinkat(fd, name.c_str(), 0);
+    }
+    closedir(folder);
 }
 
 bool saveUserFile(int n, const void* record, int length) {
@@ -135,9 +179,8 @@ bool saveUserFile(int n, const void* record, int length) {
 
     // A complete new file first, on the disk, then renamed over the old one:
     // a full disk, a size limit or a crash never leaves a half-written record.
-    keepFileSizeSignalHarmless();
     std::string temporary;
-    const int fd = createTemporary(path, temporary);
+    const int fd = createTemporary(n, temporary);
     if (fd < 0) return reportSaveFailure(n, path, errno);
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     int error = errno;
@@ -154,7 +197,8 @@ bool saveUserFile(int n, const void* record, int length) {
         unlink(temporary.c_str());
         return reportSaveFailure(n, path, error);
     }
-    if (!syncFolder()) return reportSaveFailure(n, path, errno);
+    // The record is in place even when the folder cannot be flushed.
+    if (!syncFolder()) return reportSavedNotOnDisk(n, path, errno);
     return true;
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/startup.h"
 #include "engine/platform.h"
+#include "engine/text.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -128,4 +131,95 @@ TEST(UserDirectory, FormedFromHome) {
         EXPECT_EQ(formUserDirectory(c.home, out, sizeof out), c.choice);
         EXPECT_EQ(std::string(out), c.formed);
     }
+}
+
+namespace {
+
+// Runs startUp with HOME set, the data beside the start path, and what
+// start-up set put back afterwards.
+class StartUpWithHome {
+public:
+    explicit StartUpWithHome(const std::string& home) {
+        const char* value = getenv("HOME");
+        hadHome = value != nullptr;
+        if (value) savedHome = value;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~StartUpWithHome() {
+        if (hadHome) setenv("HOME", savedHome.c_str(), 1);
+        else unsetenv("HOME");
+        textCopy(dataDirectory, savedData.c_str());
+        textCopy(userDirectory, savedUser.c_str());
+    }
+    StartUpWithHome(const StartUpWithHome&) = delete;
+    StartUpWithHome& operator=(const StartUpWithHome&) = delete;
+
+    // What startUp returned and wrote on stderr.
+    std::pair<int, std::string> run() {
+        const std::string program = dataFolder(true, true) + "sandylobbo";
+        testing::internal::CaptureStderr();
+        const int result = startUp(program.c_str());
+        return {result, testing::internal::GetCapturedStderr()};
+    }
+
+private:
+    bool hadHome = false;
+    std::string savedHome, savedData = dataDirectory, savedUser = userDirectory;
+};
+
+}  // namespace
+
+// The per-user folder is made, or found; one that cannot be had is said
+// once with the reason, and there is then no per-user directory. Each
+// failure is real for root too: a regular file or nothing stands in the way.
+TEST(UserDirectory, AFolderThatCannotBeMadeIsSaidOnce) {
+    const char KEPT_NOT[] = "; settings and best results will not be kept.\n";
+    struct Case {
+        const char* name;
+        const char* home;     // under a fresh folder
+        const char* fileAt;   // a regular file made there first (none: "")
+        bool folderFirst;     // the per-user folder exists already
+        std::string said;
+    } cases[] = {
+        {"made", "", "", false, ""},
+        {"already there", "", "", true, ""},
+        {"a file in its place", "", ".SandyLobbo-1.6", false,
+         "cannot make ~/.SandyLobbo-1.6/: Not a directory" + std::string(KEPT_NOT)},
+        {"HOME is a file", "file", "file", false, "cannot make ~/.SandyLobbo-1.6/: Not a directory" + std::string(KEPT_NOT)},
+        {"HOME is missing", "missing", "", false,
+         "cannot make ~/.SandyLobbo-1.6/: No such file or directory" + std::string(KEPT_NOT)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string top = test::temporaryDirectory(), home = top + c.home;
+        if (c.fileAt[0]) makeFile(top + c.fileAt);
+        if (c.folderFirst) {
+            ASSERT_EQ(mkdir((home + ".SandyLobbo-1.6").c_str(), 0755), 0);
+        }
+        StartUpWithHome start(home.substr(0, home.find_last_not_of('/') + 1));
+        const auto [result, said] = start.run();
+        EXPECT_EQ(result, 0) << "the game plays on";
+        EXPECT_EQ(said, c.said);
+        struct stat info;
+        if (c.said.empty()) {
+            EXPECT_EQ(std::string(userDirectory), home + ".SandyLobbo-1.6/");
+            EXPECT_TRUE(stat(userDirectory, &info) == 0 && S_ISDIR(info.st_mode));
+        } else {
+            EXPECT_STREQ(userDirectory, "") << "no per-user directory for the run";
+        }
+    }
+}
+
+// Start-up removes the temporary files that saves cut short left, once the
+// folder is there; the records stay.
+TEST(UserDirectory, StartUpRemovesLeftoverTemporaries) {
+    const std::string home = test::temporaryDirectory(), folder = home + ".SandyLobbo-1.6/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    makeFile(folder + "000050.bin");
+    makeFile(folder + "000050.bin.89abcdef.tmp");
+    StartUpWithHome start(home.substr(0, home.size() - 1));
+    EXPECT_EQ(start.run(), std::make_pair(0, std::string()));
+    struct stat info;
+    EXPECT_EQ(stat((folder + "000050.bin").c_str(), &info), 0);
+    EXPECT_NE(stat((folder + "000050.bin.89abcdef.tmp").c_str(), &info), 0);
 }

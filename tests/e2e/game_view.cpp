@@ -1,5 +1,7 @@
 #include "game_view.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +141,30 @@ bool lossShown(Session& s, Window w) {
     const int verdictY = 240 - art.height(VERDICT_LOST), bannerY = 240 + art.height(BANNER_LOST);
     return imageShows(s, w, VERDICT_LOST, 320 - art.width(VERDICT_LOST) / 2, verdictY - art.height(VERDICT_LOST) / 2) &&
            imageShows(s, w, BANNER_LOST, 320 - art.width(BANNER_LOST) / 2, bannerY - art.height(BANNER_LOST) / 2);
+}
+
+int focusedMenuEntry(Session& s, Window w) {
+    constexpr Area MENU_ENTRIES = {290, 125, 60, 230};
+    const Shot shot = shoot(s, w, MENU_ENTRIES);
+    int count = 0, sum = 0;
+    for (int y = MENU_ENTRIES.top; y < MENU_ENTRIES.top + MENU_ENTRIES.height; ++y) {
+        for (int x = MENU_ENTRIES.left; x < MENU_ENTRIES.left + MENU_ENTRIES.width; ++x) {
+            const uint32_t c = shot.at(x, y);
+            if ((c >> 8 & 0xFF) >= 0xF0 && (c >> 16) <= 0x70 && (c & 0xFF) <= 0x70) ++count, sum += y;
+        }
+    }
+    return count > 20 ? sum / count : -1;
+}
+
+bool moveMenuFocusDown(Session& s, Window w, int count) {
+    int row = -1;
+    if (!waitUntil([&] { return (row = focusedMenuEntry(s, w)) >= 0; })) return false;
+    for (int i = 0; i < count; ++i) {
+        const int from = row;
+        s.tap(XK_Down);
+        if (!waitUntil([&] { return (row = focusedMenuEntry(s, w)) > from; })) return false;
+    }
+    return true;
 }
 
 HeadSpot findHead(const Shot& shot, Side side) {

@@ -75,6 +75,14 @@ bool pointsToWinShows(Session& s, Window w, int digit);
 // The result of a match the human lost: "lost" and its banner, whole.
 bool lossShown(Session& s, Window w);
 
+// The height of the main menu's entry that has the focus (its bright green
+// bar), or -1 while none has.
+int focusedMenuEntry(Session& s, Window w);
+// Waits for the main menu to show its focus, then moves it down by count
+// entries, each Down waiting for the focus to move so that no key is lost
+// while the menu is busy; false when the focus does not come or move in time.
+bool moveMenuFocusDown(Session& s, Window w, int count);
+
 // The per-user directory of the session (created when missing) and its files.
 std::string userFolder(const Session& s);
 bool writeUserFile(const Session& s, int number, const std::vector<uint8_t>& record);

@@ -149,7 +149,8 @@ bool Install::linkFromBuild(const std::string& name) {
 
 bool Process::start(const std::string& path, const std::vector<std::string>& argv,
                     const std::vector<std::string>& environment, const std::string& cwd,
-                    const std::string& outputFile, const std::string& errorFile) {
+                    const std::string& outputFile, const std::string& errorFile,
+                    std::optional<rlim_t> fileSizeLimit) {
     stop();
     status.reset();
     // Everything the child needs is made before the fork.
@@ -181,6 +182,15 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         dup2(o, 1);
         dup2(e, 2);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        // The file-size signal as a fresh session has it, whatever the test
+        // program did with its own.
+        signal(SIGXFSZ, SIG_DFL);
+        if (fileSizeLimit) {
+            rlimit limit{};
+            if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            limit.rlim_cur = *fileSizeLimit;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         if (path.find('/') != std::string::npos) execve(path.c_str(), argp.data(), envp.data());
         else execvpe(path.c_str(), argp.data(), envp.data());
         _exit(127);
@@ -276,11 +286,11 @@ void Session::signal(int number) {
 }
 
 bool Session::start(const std::string& path, const std::string& argv0, const std::string& cwd,
-                    const std::vector<std::string>& environment) {
+                    const std::vector<std::string>& environment, std::optional<rlim_t> fileSizeLimit) {
     std::vector<std::string> variables = {"DISPLAY=" + x.name(), "HOME=" + home().substr(0, home().size() - 1)};
     variables.insert(variables.end(), environment.begin(), environment.end());
     return program.start(path, {argv0.empty() ? path : argv0}, variables, cwd, outputFolder.path() + "out",
-                         outputFolder.path() + "err");
+                         outputFolder.path() + "err", fileSizeLimit);
 }
 
 Window Session::waitForWindow(const std::string& title, int timeoutMs) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -86,10 +87,13 @@ public:
     // Starts path with the argument vector argv (argv[0] included) in the
     // directory cwd (empty: the current one); environment entries "NAME=value"
     // replace or add, "NAME" alone removes. Standard output and error go to
-    // the files given (empty: /dev/null).
+    // the files given (empty: /dev/null). The child starts with SIGXFSZ at
+    // its default; a file-size limit, when given, becomes its soft
+    // RLIMIT_FSIZE in bytes (as "ulimit -f" sets).
     bool start(const std::string& path, const std::vector<std::string>& argv,
                const std::vector<std::string>& environment, const std::string& cwd,
-               const std::string& outputFile, const std::string& errorFile);
+               const std::string& outputFile, const std::string& errorFile,
+               std::optional<rlim_t> fileSizeLimit = std::nullopt);
     bool running();
     // The exit status (128 + n after signal n), or none when it is still
     // running at the deadline.
@@ -149,10 +153,11 @@ public:
     Display* display() const { return x.display(); }
 
     // Starts the program with DISPLAY and HOME set (stopping one still
-    // running). argv0 defaults to the path; extra environment entries as
-    // for Process::start.
+    // running). argv0 defaults to the path; extra environment entries and
+    // the file-size limit as for Process::start.
     bool start(const std::string& path, const std::string& argv0 = "", const std::string& cwd = "",
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {},
+               std::optional<rlim_t> fileSizeLimit = std::nullopt);
     // The top-level window with this title, given the keyboard focus; 0
     // when none appears in time or the program ends first.
     Window waitForWindow(const std::string& title, int timeoutMs = TIMEOUT_MS);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr e2e::Area MENU_ENTRIES = {290, 125, 60, 230};  // the main menu's entries
 constexpr e2e::Area TABLE_ROWS = {205, 110, 60, 200};    // inside Top 10, left of the menu
 
 std::string fileName(int number) {
@@ -59,33 +58,12 @@ bool play(e2e::Session& s, Window w) {
     return e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); });
 }
 
-// The height of the menu entry that has the focus (its bright green bar),
-// or -1 while none has.
-int focusedEntry(e2e::Session& s, Window w) {
-    const e2e::Shot shot = e2e::shoot(s, w, MENU_ENTRIES);
-    int count = 0, sum = 0;
-    for (int y = MENU_ENTRIES.top; y < MENU_ENTRIES.top + MENU_ENTRIES.height; ++y) {
-        for (int x = MENU_ENTRIES.left; x < MENU_ENTRIES.left + MENU_ENTRIES.width; ++x) {
-            const uint32_t c = shot.at(x, y);
-            if ((c >> 8 & 0xFF) >= 0xF0 && (c >> 16) <= 0x70 && (c & 0xFF) <= 0x70) ++count, sum += y;
-        }
-    }
-    return count > 20 ? sum / count : -1;
-}
-
 // Opens Top 10 from the main menu over the running match: the sixth entry,
-// past New game, Pick game, Demo, Options and Language. Each Down waits for
-// the focus to move, so that no key is lost while the menu is busy.
+// past New game, Pick game, Demo, Options and Language.
 bool openTopTen(e2e::Session& s, Window w) {
     if (!play(s, w)) return false;
     s.tap(XK_Escape);
-    int row = -1;
-    if (!e2e::waitUntil([&] { return (row = focusedEntry(s, w)) >= 0; })) return false;
-    for (int i = 0; i < 5; ++i) {
-        const int from = row;
-        s.tap(XK_Down);
-        if (!e2e::waitUntil([&] { return (row = focusedEntry(s, w)) > from; })) return false;
-    }
+    if (!e2e::moveMenuFocusDown(s, w, 5)) return false;
     s.tap(XK_Return);
     return e2e::waitUntil([&] { return covered(s, w, TABLE_ROWS); });
 }

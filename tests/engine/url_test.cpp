@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 #include "support/fixtures.h"
 
@@ -116,4 +119,23 @@ TEST_F(OpenUrlTest, OtherAddressesStartNothing) {
 TEST_F(OpenUrlTest, NoBrowserAtAllStillReapsTheChild) {
     expectReaped(openUrl("http://www.example.com/"));
     EXPECT_TRUE(nothingRecorded());
+}
+
+// The game ignores the file-size signal for itself at start-up; the browser
+// it starts gets the signal back at its default (bit 25 of the ignored set
+// is clear).
+TEST_F(OpenUrlTest, TheBrowserGetsTheFileSizeSignalAtItsDefault) {
+    signal(SIGXFSZ, SIG_DFL);
+    ignoreFileSizeSignal();
+    struct sigaction own;
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &own), 0);
+    EXPECT_EQ(own.sa_handler, SIG_IGN) << "ignored in the game itself";
+    const std::string path = folder + "xdg-open";
+    std::ofstream(path) << "#!/bin/sh\n/bin/grep SigIgn /proc/self/status >> " << record << "\n";
+    chmod(path.c_str(), 0755);
+    expectReaped(openUrl("http://www.example.com/"));
+    const std::string recorded = this->recorded();
+    unsigned long long ignored = 0;
+    ASSERT_EQ(sscanf(recorded.c_str(), "SigIgn: %llx", &ignored), 1) << recorded;
+    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << recorded;
 }

@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 #include "engine/text.h"
 #include "support/fixtures.h"
@@ -161,7 +162,7 @@ namespace {
 enum class Runs {
     HERE,
     UNPRIVILEGED,  // as a user the folder's permissions hold for (root is not)
-    SIZE_LIMITED,  // with a 100-byte file-size limit and SIGXFSZ as it came
+    SIZE_LIMITED,  // with a 100-byte file-size limit, the limit's signal set up as at start-up
 };
 
 // The save's answer, or none when the child did not exit by itself (a
@@ -176,6 +177,7 @@ std::optional<bool> save(Runs how, int n, const Bytes& record) {
         }
         if (how == Runs::SIZE_LIMITED) {
             signal(SIGXFSZ, SIG_DFL);
+            ignoreFileSizeSignal();
             const rlimit limit{100, 100};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
         }
@@ -341,4 +343,72 @@ TEST_F(UserFileTest, AFailedSaveSaysSoOncePerFile) {
     EXPECT_EQ(said,
               "cannot save ~/user/000071.bin: Is a directory\n"
               "cannot save ~/user/000072.bin: Is a directory\n");
+}
+
+// What a save cut short leaves, a temporary file beside the record, goes at
+// start-up; names that only look like one, and anything that is not a
+// regular file, stay. Both leftovers come from real saves: one ended by the
+// file-size signal halfway through its write, one named as a save names it.
+TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        saveUserFile(SETTINGS, NEW.data(), LENGTH);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was cut short";
+    const auto cutShort = snapshot(user);
+    ASSERT_EQ(cutShort.size(), 1u);
+    ASSERT_EQ(cutShort.begin()->first.size(), std::string("000050.bin.01234567.tmp").size()) << cutShort.begin()->first;
+
+    writeFile(record(), scrambled(SETTINGS, OLD));
+    writeFile(user + "010000.bin.ffffffff.tmp", {1});
+    writeFile(outside + "target", {'k', 'e', 'e', 'p'});
+    const char* const lookAlikes[] = {
+        "000050.bin.tmp",           "000050.bin.0123abc.tmp",  "000050.bin.0123abcde.tmp", "000050.bin.0123ABCD.tmp",
+        "00050.bin.0123abcd.tmp",   "0000500.bin.0123abcd.tmp", "-00050.bin.0123abcd.tmp", "+00050.bin.0123abcd.tmp",
+        "000050.bin.0123abcd.tmp~", "x000050.bin.0123abcd.tmp", "000050.bin.0x23abcd.tmp", "000050.bin. 123abcd.tmp",
+        "000050.bin.0123abcd.TMP",  "000050.dat.0123abcd.tmp",  "settings.bin.0123abcd.tmp",
+    };
+    for (const char* name : lookAlikes) writeFile(user + name, {2});
+    makeLink(outside + "target", user + "000100.bin.00000001.tmp");
+    makeLink(outside + "missing", user + "000105.bin.00000002.tmp");
+    ASSERT_EQ(mkdir((user + "000110.bin.00000003.tmp").c_str(), 0755), 0);
+    makeFifo(user + "000115.bin.00000004.tmp");
+    auto expected = snapshot(user);
+    expected.erase(cutShort.begin()->first);
+    expected.erase("010000.bin.ffffffff.tmp");
+    const auto outsideBefore = snapshot(outside);
+
+    removeLeftoverTemporaries();
+    EXPECT_EQ(snapshot(user), expected);
+    EXPECT_EQ(snapshot(outside), outsideBefore);
+    Bytes back(LENGTH);
+    EXPECT_TRUE(loadUserFile(SETTINGS, back.data(), LENGTH));
+    EXPECT_EQ(back, OLD) << "the record stays";
+}
+
+// A record in place whose folder could not be flushed counts as saved, and
+// says so once per file number, like a failure. (A folder's flush cannot be
+// made to fail on demand; the report is checked on its own.)
+TEST_F(UserFileTest, ASavedRecordNotYetOnDiskSaysSoOncePerFile) {
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", base.c_str(), 1);
+    testing::internal::CaptureStderr();
+    const bool first = reportSavedNotOnDisk(81, path(81).c_str(), EIO);
+    const bool again = reportSavedNotOnDisk(81, path(81).c_str(), EIO);
+    const bool other = reportSavedNotOnDisk(82, path(82).c_str(), ENOSPC);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_TRUE(first && again && other);
+    EXPECT_EQ(said,
+              "saved ~/user/000081.bin, but it may not be on the disk yet: Input/output error\n"
+              "saved ~/user/000082.bin, but it may not be on the disk yet: No space left on device\n");
 }

@@ -1,13 +1,13 @@
 // A per-user directory of the test's own for as long as the fixture lives,
 // and raw access to the files in it.
 #pragma once
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
 
+#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 #include "engine/text.h"
 #include "support/fixtures.h"
@@ -54,24 +54,22 @@ private:
 
 // While it lives, every save fails as on a full disk: with a file-size
 // limit of 0 the first byte written to a file is refused. The limit's
-// signal is ignored meanwhile, so that a test's own output to a file
-// cannot end the test program.
+// signal is first set up as the game's start-up does it (and stays so), so
+// that neither a save nor a test's own output to a file ends the test
+// program.
 class SavesFail {
 public:
-    SavesFail() : savedSignal(signal(SIGXFSZ, SIG_IGN)) {
+    SavesFail() {
+        ignoreFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &saved);
         const rlimit none{0, saved.rlim_max};
         setrlimit(RLIMIT_FSIZE, &none);
     }
-    ~SavesFail() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, savedSignal);
-    }
+    ~SavesFail() { setrlimit(RLIMIT_FSIZE, &saved); }
     SavesFail(const SavesFail&) = delete;
     SavesFail& operator=(const SavesFail&) = delete;
 
 private:
-    void (*savedSignal)(int);
     rlimit saved{};
 };
 

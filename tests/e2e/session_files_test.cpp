@@ -1,0 +1,179 @@
+// The real program and the files of a session around it: a file-size limit
+// that leaves room for nothing never ends the game, the browser opener it
+// starts gets the file-size signal as the game got it, and a per-user folder
+// that cannot be made is said once at start-up while the game plays on.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/platform.h"
+#include "game_view.h"
+#include "harness.h"
+#include "match/match_record.h"
+#include "match/settings.h"
+
+namespace {
+
+constexpr unsigned long long FILE_SIZE_SIGNAL_BIT = 1ull << (25 - 1);  // SIGXFSZ in a signal mask
+
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The settings of an expert player, written as the game stores them.
+std::vector<uint8_t> expertSettings(const e2e::Session& s) {
+    GSettings settings;
+    settings.level = LEVEL_EXPERT;
+    std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+    settings.write(bytes.data());
+    e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes);
+    return bytes;
+}
+
+// The game with the build's pictures, so that a test sees where it is.
+struct ArtInstall {
+    e2e::Install data{e2e::gamePath(), false};
+    ArtInstall() {
+        data.linkFromBuild("640x480");
+        data.linkFromBuild("wav");
+    }
+};
+
+}  // namespace
+
+// With "ulimit -f 0" and the output going to regular files, every write to
+// a file fails: the lines the game writes and its saves at exit. The game
+// still plays and closes with status 0, and the older files stay whole.
+TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
+    e2e::Session s;
+    ArtInstall art;
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const std::vector<uint8_t> older = expertSettings(s);
+    const std::string folder = e2e::userFolder(s);
+    const std::set<std::string> before = entries(folder);
+
+    ASSERT_TRUE(s.start(art.data.program, "", "", {}, 0));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << "status " << s.waitExit(0).value_or(-1);
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+    s.tap(XK_Return);
+    EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the game plays";
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << "not ended by the file-size signal (status 153)";
+    EXPECT_EQ(entries(folder), before) << "no record and no temporary file added";
+    EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(older));
+}
+
+// A press in the home-page corner after a save starts the browser opener,
+// here a stand-in first on the search path that records its own ignored
+// signals. The game
+// ignores the file-size signal for itself only: the opener gets it back at
+// its default, unless the game was itself started with it ignored.
+TEST(SessionFiles, TheBrowserOpenerGetsTheFileSizeSignalAsTheGameDid) {
+    struct Case {
+        const char* name;
+        bool startedIgnoring;  // the game's parent ignores the signal
+    } cases[] = {
+        {"started as usual", false},
+        {"started with the signal ignored", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        ArtInstall art;
+        if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+        const e2e::TemporaryFolder opener;
+        const std::string record = opener.path() + "record";
+        {
+            std::ofstream script(opener.path() + "xdg-open");
+            script << "#!/bin/sh\ngrep SigIgn /proc/self/status > " << record << ".part\nmv " << record
+                   << ".part " << record << "\n";
+        }
+        ASSERT_EQ(chmod((opener.path() + "xdg-open").c_str(), 0755), 0);
+        // Started by its own path from the wrapper, so that it finds its data.
+        art.data.addFile("ignoring", "#!/bin/sh\ntrap '' XFSZ\nexec \"$(dirname \"$0\")/sandylobbo\"\n");
+        ASSERT_EQ(chmod((art.data.dir() + "ignoring").c_str(), 0755), 0);
+        const char* path = getenv("PATH");
+        const std::string search = "PATH=" + opener.path() + ":" + (path ? path : "/usr/bin:/bin");
+
+        ASSERT_TRUE(s.start(c.startedIgnoring ? art.data.dir() + "ignoring" : art.data.program, "", "", {search}));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        // A save first: the demo, started from the menu over a match, keeps
+        // the match in its file.
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+        s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); }));
+        s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::moveMenuFocusDown(s, w, 2));  // past New game and Pick game to Demo
+        s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readUserFile(s, USER_FILE_CONTINUE, GMatchRecord::RECORD_SIZE).has_value(); }));
+        s.movePointer(w, 600, 470);
+        s.button(1, true);
+        s.button(1, false);
+        std::string recorded;
+        ASSERT_TRUE(e2e::waitUntil([&] { return !(recorded = readText(record)).empty(); })) << "the opener ran";
+        unsigned long long ignored = 0;
+        ASSERT_EQ(sscanf(recorded.c_str(), "SigIgn: %llx", &ignored), 1) << recorded;
+        EXPECT_EQ((ignored & FILE_SIZE_SIGNAL_BIT) != 0, c.startedIgnoring) << recorded;
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+    }
+}
+
+// A per-user folder that cannot be made is said once, at start-up, with the
+// reason; the game plays on and the saves at exit add nothing to it. The
+// failures are real for root too: a regular file stands in the way.
+TEST(SessionFiles, AnUnmakeableUserFolderIsSaidOnceAtStartUp) {
+    const char MESSAGE[] = "cannot make ~/.SandyLobbo-1.6/: Not a directory; settings and best results will not be kept.\n";
+    struct Case {
+        const char* name;
+        std::string fileAt;  // under the temporary HOME
+        std::string home;    // HOME as the game gets it, under the temporary HOME
+    } cases[] = {
+        {"a file in place of the folder", ".SandyLobbo-1.6", ""},
+        {"HOME is a file", "file", "file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        ArtInstall art;
+        if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+        std::ofstream(s.home() + c.fileAt) << "mine";
+        const std::string home = s.home() + c.home;
+        ASSERT_TRUE(s.start(art.data.program, "", "", {"HOME=" + home.substr(0, home.find_last_not_of('/') + 1)}));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+        s.tap(XK_Return);
+        EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the game plays";
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        EXPECT_EQ(s.errorsBesidesSound(), MESSAGE);
+        EXPECT_EQ(readText(s.home() + c.fileAt), "mine");
+        EXPECT_EQ(entries(s.home()), std::set<std::string>{c.fileAt});
+    }
+}
