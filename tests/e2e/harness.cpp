@@ -168,9 +168,9 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(126);
         setpgid(0, 0);
-        // The signals a test sends act as they would from a terminal, even
-        // when the test run itself was started with some of them ignored.
-        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(number, SIG_DFL);
+        // The signals act as they would in a fresh session, whatever the
+        // test run was started with or the test program set for itself.
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) signal(number, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -182,9 +182,6 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         dup2(o, 1);
         dup2(e, 2);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-        // The file-size signal as a fresh session has it, whatever the test
-        // program did with its own.
-        signal(SIGXFSZ, SIG_DFL);
         if (fileSizeLimit) {
             rlimit limit{};
             if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
