@@ -10,6 +10,7 @@
 //             holds the focus, Space or a click presses and activates it
 //   close  -> the dialog sets cancelled (0: closed with a result) and
 //             resultCommand, then DIALOG_CLOSING: ten ticks of zoom-close
+//             (nine outlines, what lies below on the tenth)
 //   pop    -> at DIALOG_CLOSED the window manager deletes the dialog and
 //             runs the low byte of resultCommand unless it was cancelled.
 // A dialog that asks a question sets itself DIALOG_WAITING while the alert
@@ -134,6 +135,9 @@ protected:
     // Redraws and adds the control's rectangle to the area to present.
     void redrawInto(IControl* control, ORect& area, bool& any);
     void present(const ORect& r);
+    // Redraws what lies below the dialog: the whole sprite scene and the
+    // controls of the dialogs under it (the surface locked around each).
+    void drawBelow();
     // One frame of the zoom-open or zoom-close animation.
     void zoomFrame();
     // Text item n in the current language (empty without resources).
