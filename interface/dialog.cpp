@@ -153,18 +153,13 @@ int IInterface::onTick() {
         break;
     default: break;
     }
-    // A focused control that became hidden or disabled hands the focus on.
-    IControl* control = focused();
-    if (control && (control->state == CONTROL_DISABLED || control->state == CONTROL_HIDDEN)) moveFocus(1, 0);
+    if (focusNeedsRepair()) moveFocus(1, 0);
     return 1;
 }
 
-bool IInterface::controlsIdle() const {
-    if (state != DIALOG_ACTIVE) return false;
-    for (int i = 0; controls && i < controls->count; ++i)
-        if (!controls->items[i]->isIdle()) return false;
+bool IInterface::focusNeedsRepair() const {
     const IControl* control = focused();
-    return !control || (control->state != CONTROL_DISABLED && control->state != CONTROL_HIDDEN);
+    return control && (control->state == CONTROL_DISABLED || control->state == CONTROL_HIDDEN);
 }
 
 bool IInterface::appendControl(IControl* control) { return controls && control && controls->append(control); }

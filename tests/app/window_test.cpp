@@ -311,6 +311,7 @@ TEST_F(ShellWindow, AFinishedMatchIsCheckedEachTickWhileNoDialogIsOpen) {
     d->setState(DIALOG_CLOSED);
     window->onTick(30);
     EXPECT_EQ(log, (Log{"resume", "command 0"})) << "popped; no new match for a dialog closed with a result";
+    EXPECT_FALSE(window->ticksIdle()) << "the check runs on the ticks";
     log.clear();
     window->onTick(30);
     EXPECT_EQ(log, (Log{"command 100", "newGame", "tick"}));
