@@ -67,17 +67,15 @@ void GWindow::onDestroy() {
 }
 
 void GWindow::onTick(uint16_t periodMs) {
+    // Both checks act only while the game takes the input (the finished
+    // match's with no dialog open, the title's through actOnGameMode), and
+    // the window manager answers idle only while a dialog takes it: its
+    // answer holds for this window too.
     if (game) {
         if (game->mode() == MODE_GAME_OVER && dialogs && dialogs->count == 0) doCommand(CMD_TOP10_CHECK);
         if (game->mode() == MODE_TITLE && uint32_t(clockSource() - startTime) > TITLE_TIMEOUT_MS) actOnGameMode();
     }
     IWndManager::onTick(periodMs);
-}
-
-bool GWindow::ticksIdle() {
-    if (game && (game->mode() == MODE_TITLE || (game->mode() == MODE_GAME_OVER && dialogs && dialogs->count == 0)))
-        return false;
-    return IWndManager::ticksIdle();
 }
 
 int GWindow::actOnGameMode() {

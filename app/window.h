@@ -40,9 +40,6 @@ public:
     // The best-results check of a finished match, the title's timeout, then
     // the window manager's tick.
     void onTick(uint16_t periodMs) override;
-    // The title's timeout and a finished match's best-results check need
-    // the tick; otherwise as the window manager says.
-    bool ticksIdle() override;
     // While the game is the receiver, a press acts on the mode first; the
     // home-page corner opens the maker's page in every mode.
     void onPointerDown(int16_t px, int16_t py) override;

@@ -49,10 +49,6 @@ public:
     virtual int onPointerMove(int16_t px, int16_t py) { (void)px, (void)py; return 1; }
     virtual int onReserved() { return 1; }
     virtual void setState(uint8_t value) { state = value; }
-    // True when onTick would change nothing until input comes (the window
-    // may then stop waking every frame). A screen that ticks answers false,
-    // as the base does.
-    virtual bool isIdle() const { return false; }
 
     // Stores the four pointers, then runs onOpen and returns its result.
     int attach(OWindow* window, OResourceBank* bank, OClipList* clips, ORectList* rects);

@@ -54,8 +54,6 @@ public:
     virtual void setChecked(uint8_t value);
     virtual uint8_t isChecked() const { return checked; }
     virtual uint8_t needsRedraw() const { return dirty; }
-    // True when onTick would change nothing and nothing waits to be drawn.
-    virtual bool isIdle() const { return !needsRedraw(); }
 
     // Allocates the text buffer (empty text) when the capacity is not 0 and
     // stores the theme.

@@ -5,7 +5,9 @@
 // dialog's rectangle (a step is 1/20 of its width and height) and grows a
 // step a frame; at DIALOG_CLOSING it starts on the rectangle and shrinks.
 // Each frame redraws the whole sprite scene and the dialogs below, then the
-// outline, and presents only the dialog's rectangle.
+// outline, and presents only the dialog's rectangle. The tenth closing
+// frame redraws what lies below alone: the picture a closed dialog leaves
+// until it is popped holds no outline.
 #include "interface/dialog.h"
 
 #include "engine/colour.h"
@@ -89,14 +91,18 @@ void IInterface::setState(uint8_t value) {
     }
 }
 
-void IInterface::zoomFrame() {
-    OSurface* surface = window ? window->surface : nullptr;
+void IInterface::drawBelow() {
     drawAll();
     // The dialogs under this one keep their controls on screen.
     if (dialogStack) {
         for (int i = 0; i < dialogStack->count - 1 && dialogStack->items[i] != this; ++i)
             dialogStack->items[i]->drawControls();
     }
+}
+
+void IInterface::zoomFrame() {
+    OSurface* surface = window ? window->surface : nullptr;
+    drawBelow();
     if (surface) {
         const uint32_t grey = shadeColour(0xFFFFFF, 96);
         const ORect& z = zoomRect;
@@ -125,8 +131,10 @@ int IInterface::onTick() {
             setState(DIALOG_ACTIVE);
             present(rect);
         } else {
-            // The last outline stays until the manager pops the dialog and
-            // redraws what lies below.
+            // The closing ends on the picture below, without an outline:
+            // the pop waits for the next tick, and none comes while the
+            // window has no focus.
+            drawBelow();
             setState(DIALOG_CLOSED);
             present(rect);
         }
@@ -145,18 +153,13 @@ int IInterface::onTick() {
         break;
     default: break;
     }
-    // A focused control that became hidden or disabled hands the focus on.
-    IControl* control = focused();
-    if (control && (control->state == CONTROL_DISABLED || control->state == CONTROL_HIDDEN)) moveFocus(1, 0);
+    if (focusNeedsRepair()) moveFocus(1, 0);
     return 1;
 }
 
-bool IInterface::controlsIdle() const {
-    if (state != DIALOG_ACTIVE) return false;
-    for (int i = 0; controls && i < controls->count; ++i)
-        if (!controls->items[i]->isIdle()) return false;
+bool IInterface::focusNeedsRepair() const {
     const IControl* control = focused();
-    return !control || (control->state != CONTROL_DISABLED && control->state != CONTROL_HIDDEN);
+    return control && (control->state == CONTROL_DISABLED || control->state == CONTROL_HIDDEN);
 }
 
 bool IInterface::appendControl(IControl* control) { return controls && control && controls->append(control); }

@@ -10,6 +10,7 @@
 //             holds the focus, Space or a click presses and activates it
 //   close  -> the dialog sets cancelled (0: closed with a result) and
 //             resultCommand, then DIALOG_CLOSING: ten ticks of zoom-close
+//             (nine outlines, what lies below on the tenth)
 //   pop    -> at DIALOG_CLOSED the window manager deletes the dialog and
 //             runs the low byte of resultCommand unless it was cancelled.
 // A dialog that asks a question sets itself DIALOG_WAITING while the alert
@@ -77,9 +78,11 @@ public:
     int onOpen() override;
     // Zoom frames, control ticks and redraws, focus repair; returns 1.
     int onTick() override;
-    // A dialog's own tick may do more than the base's: only a dialog that
-    // knows it does nothing else says so (controlsIdle helps); false here.
-    bool isIdle() const override { return false; }
+    // True when the next ticks can change nothing until input comes, asked
+    // by the window manager while the dialog is on top and takes the input.
+    // A dialog's own tick may act on more than its input (a choice, an
+    // answer, a caret), so only one that knows its tick says so; false here.
+    virtual bool ticksIdle() const { return false; }
     // The focused control first, then one navigation step per press.
     int onKeyDown(uint32_t keysym) override;
     // The focused control; the release of a Space press of this dialog
@@ -126,14 +129,17 @@ protected:
     // True when the index names a control of the list.
     bool isValid(int index) const;
     IControl* focused() const;
-    // The base tick would change nothing: the dialog is active, every
-    // control is idle, and the focused control needs no repair.
-    bool controlsIdle() const;
+    // The focused control has become disabled or hidden: the tick hands
+    // the focus on.
+    bool focusNeedsRepair() const;
     // Draws one control with the surface locked around it.
     void redraw(IControl* control);
     // Redraws and adds the control's rectangle to the area to present.
     void redrawInto(IControl* control, ORect& area, bool& any);
     void present(const ORect& r);
+    // Redraws what lies below the dialog: the whole sprite scene and the
+    // controls of the dialogs under it (the surface locked around each).
+    void drawBelow();
     // One frame of the zoom-open or zoom-close animation.
     void zoomFrame();
     // Text item n in the current language (empty without resources).

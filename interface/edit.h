@@ -56,8 +56,6 @@ public:
     // Background, text, outline in the state's shade and, focused, the caret.
     void draw(OSurface* surface) override;
     uint8_t needsRedraw() const override { return redrawPending; }
-    // The caret blinks while a field with a text is focused.
-    bool isIdle() const override { return !redrawPending && !(text && state == CONTROL_FOCUSED); }
 
 private:
     // The width of the first n characters, each measured alone.

@@ -119,3 +119,12 @@ int IMenu::onTick() {
     if (state == DIALOG_ACTIVE && activated) setState(DIALOG_CLOSING);
     return 1;
 }
+
+bool IMenu::ticksIdle() const {
+    if (state != DIALOG_ACTIVE || activated || focusNeedsRepair()) return false;
+    // The frame and the entries have no tick of their own: only a redraw
+    // they wait for is work.
+    for (int i = 0; controls && i < controls->count; ++i)
+        if (controls->items[i]->needsRedraw()) return false;
+    return true;
+}

@@ -31,8 +31,9 @@ public:
     int onOpen() override;
     // Closes the menu once an entry has been chosen.
     int onTick() override;
-    // Open and nothing chosen: the tick does nothing until input comes.
-    bool isIdle() const override { return !activated && controlsIdle(); }
+    // Open, nothing chosen, no entry waiting to be drawn and the focus in
+    // place: the tick does nothing until input comes.
+    bool ticksIdle() const override;
     // Return chooses, Escape closes, other keys navigate.
     int onKeyDown(uint32_t keysym) override;
     // Inside: the entry under the pointer; outside: the menu closes.

@@ -57,7 +57,6 @@ public:
     void draw(OSurface* surface) override;
     // One step a frame while Up or Down is held.
     void onTick() override;
-    bool isIdle() const override { return repeatKey == 0 && IControl::isIdle(); }
     // Up and Down start the auto-repeat (1); other keys are not taken (0).
     int onKeyDown(uint32_t keysym) override;
     // Ends the auto-repeat; 0.

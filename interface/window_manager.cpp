@@ -101,7 +101,7 @@ void IWndManager::onTick(uint16_t periodMs) {
 
 bool IWndManager::ticksIdle() {
     const IInterface* top = topDialog();
-    return top && receiver == top && top->state != DIALOG_CLOSED && top->isIdle();
+    return top && receiver == top && top->state != DIALOG_CLOSED && top->ticksIdle();
 }
 
 void IWndManager::onPointerDown(int16_t x, int16_t y) {

@@ -42,7 +42,8 @@ public:
     int onCreate() override;
     // Pops a closed top dialog (and nothing else that frame), else ticks the receiver.
     void onTick(uint16_t periodMs) override;
-    // The top dialog, open and the receiver, says its tick does nothing.
+    // The top dialog takes the input, is not closed (that tick pops it) and
+    // says its ticks change nothing. The game under it stands still.
     bool ticksIdle() override;
     // The forwarders: each event goes unchanged to the receiver, or nowhere.
     void onPointerDown(int16_t x, int16_t y) override;

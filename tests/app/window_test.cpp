@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/options_window.h"
 #include "app/pick_game_window.h"
 #include "app/statistics_window.h"
+#include "engine/colour.h"
 #include "engine/commands.h"
 #include "interface/about.h"
 #include "interface/alert.h"
@@ -309,6 +311,7 @@ TEST_F(ShellWindow, AFinishedMatchIsCheckedEachTickWhileNoDialogIsOpen) {
     d->setState(DIALOG_CLOSED);
     window->onTick(30);
     EXPECT_EQ(log, (Log{"resume", "command 0"})) << "popped; no new match for a dialog closed with a result";
+    EXPECT_FALSE(window->ticksIdle()) << "the check runs on the ticks";
     log.clear();
     window->onTick(30);
     EXPECT_EQ(log, (Log{"command 100", "newGame", "tick"}));
@@ -419,6 +422,74 @@ TEST_F(RealGameWindow, TheTitleGivesWayToAMatchAndEscapePausesIt) {
     EXPECT_EQ(match->humanHead->vx, 0) << "the menu has the keys";
     tick(12);
     EXPECT_TRUE(window->ticksIdle()) << "the open menu over the paused match needs no tick";
+}
+
+// The menu closes over the match: its closing outlines are drawn on the
+// match picture, the menu already gone. Once closed it waits for the next
+// tick to be popped, and without the focus no tick comes: what the closing
+// left on the screen stands until then, so it must be the match alone,
+// however the closing came about.
+TEST_F(RealGameWindow, NoOutlineOutlivesTheMenusClosing) {
+    const struct Case {
+        const char* what;
+        std::function<void(const ORect&)> close;
+    } cases[] = {
+        {"Escape once open",
+         [this](const ORect&) {
+             tick(10);
+             window->onKeyDown(keysym(KEY_ESCAPE));
+         }},
+        {"a press outside while the second outline stands",
+         [this](const ORect& r) {
+             tick(2);
+             window->onPointerDown(int16_t(r.left - 5), int16_t(r.top - 5));
+             window->onPointerUp(int16_t(r.left - 5), int16_t(r.top - 5));
+         }},
+        {"Escape while opening, ignored, then a press outside once open",
+         [this](const ORect& r) {
+             tick(2);
+             window->onKeyDown(keysym(KEY_ESCAPE));
+             tick(10);
+             window->onPointerDown(int16_t(r.right + 5), int16_t(r.bottom + 5));
+         }},
+    };
+    for (const Case& c : cases) {
+        openReal();
+        window->doCommand(CMD_START);
+        tick();
+        window->onKeyDown(keysym(KEY_ESCAPE));
+        IInterface* menu = dynamic_cast<GMenuWnd*>(window->topDialog());
+        ASSERT_NE(menu, nullptr) << c.what;
+        const ORect r = menu->rect;
+        c.close(r);
+        // The closing's last outline, 8 steps inside the menu.
+        const ORect last(r.left + 8 * menu->zoomStepX, r.top + 8 * menu->zoomStepY, r.right - 8 * menu->zoomStepX,
+                         r.bottom - 8 * menu->zoomStepY);
+        for (int i = 0; i < 20 && menu->state != DIALOG_CLOSED; ++i) tick();
+        ASSERT_EQ(menu->state, DIALOG_CLOSED) << c.what;
+        // The focus leaves here: no tick pops the menu.
+        const OSurface& s = *window->surface;
+        const uint32_t grey = shadeColour(0xFFFFFF, 96);
+        int greys = 0;
+        for (int y = last.top; y <= last.bottom; ++y)
+            greys += (s.colourAt(last.left, y) == grey) + (s.colourAt(last.right, y) == grey);
+        for (int x = last.left; x <= last.right; ++x)
+            greys += (s.colourAt(x, last.top) == grey) + (s.colourAt(x, last.bottom) == grey);
+        EXPECT_EQ(greys, 0) << c.what << ": the last outline " << last.right - last.left + 1 << "x"
+                            << last.bottom - last.top + 1 << " at " << last.left << "," << last.top;
+        EXPECT_EQ(window->lastPresented, ORect(r.left, r.top, r.right + 1, r.bottom + 1)) << c.what;
+        auto area = [&] {
+            std::vector<uint32_t> colours;
+            for (int y = r.top; y <= r.bottom; ++y)
+                for (int x = r.left; x <= r.right; ++x) colours.push_back(s.colourAt(x, y));
+            return colours;
+        };
+        const std::vector<uint32_t> shown = area();
+        match->drawAll();
+        const std::vector<uint32_t> scene = area();
+        EXPECT_TRUE(shown == scene) << c.what << ": the menu's area shows the match alone";
+        window.reset();
+    }
 }
 
 TEST_F(RealGameWindow, ExitSavesARunningMatchButNotAFinishedOne) {

@@ -98,6 +98,28 @@ TEST_F(Dialogs, ZoomClosesFromTheFullRectangle) {
     EXPECT_EQ(manager.dialogs->count, 0);
 }
 
+// A closed dialog stays on the stack until the manager's next tick, and no
+// tick comes while the window has no focus: the tenth closing frame leaves
+// the picture below on the screen, not the last outline.
+TEST_F(Dialogs, TheClosingEndsOnThePictureBelow) {
+    constexpr uint32_t BLUE = 0x3098F8;
+    TestDialog* dialog = open(navigationDialog(manager));
+    dialog->backgroundColour = BLUE;  // as the application sets every receiver
+    dialog->fillBackground = 1;
+    dialog->setState(DIALOG_CLOSING);
+    test::tickThrough(manager, 9);
+    const uint32_t grey = shadeColour(0xFFFFFF, 96);
+    const ORect last(DIALOG.left + 80, DIALOG.top + 40, DIALOG.right - 80, DIALOG.bottom - 40);
+    ASSERT_EQ(at(last.left, 240), grey) << "the ninth frame shows the last outline";
+    manager.onTick(30);
+    ASSERT_EQ(dialog->state, DIALOG_CLOSED);
+    int shown = 0;
+    for (int y = DIALOG.top; y <= DIALOG.bottom; ++y)
+        for (int x = DIALOG.left; x <= DIALOG.right; ++x) shown += at(x, y) == BLUE;
+    EXPECT_EQ(shown, 200 * 116) << "nothing but the background in the dialog's area";
+    EXPECT_EQ(manager.lastPresented, ORect(220, 182, 420, 298));
+}
+
 TEST_F(Dialogs, ZoomRedrawsTheDialogsBelow) {
     TestDialog* lower = open(navigationDialog(manager));
     (void)lower;

@@ -194,9 +194,7 @@ TEST_F(Field, TheCaretBlinksOnlyWhileFocused) {
     for (int i = 0; i < 30; ++i) edit->onTick();
     EXPECT_EQ(edit->caretCounter, 10) << "a normal field keeps its counter";
     EXPECT_EQ(edit->redrawPending, 0);
-    EXPECT_TRUE(edit->isIdle()) << "nothing to tick";
     edit->setState(CONTROL_FOCUSED);
-    EXPECT_FALSE(edit->isIdle()) << "the caret's blink needs every tick";
     std::string shown;
     for (int i = 0; i < 44; ++i) {
         edit->onTick();

@@ -142,7 +142,7 @@ TEST_F(ImageButtons, AnAnimatedSwitchRunsWhileOn) {
     EXPECT_EQ(button->needsRedraw(), 0);
     click(40, 40);
     ASSERT_EQ(button->checked, 1);
-    EXPECT_FALSE(button->isIdle()) << "running, it needs every tick";
+    EXPECT_NE(button->needsRedraw(), 0) << "running, it is drawn every tick";
     std::vector<int> seen;
     for (int i = 0; i < 11; ++i) {
         manager.onTick(30);
@@ -152,7 +152,6 @@ TEST_F(ImageButtons, AnAnimatedSwitchRunsWhileOn) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 0, 0, 1}));
     click(40, 40);
     EXPECT_EQ(button->needsRedraw(), 0);
-    EXPECT_TRUE(button->isIdle());
     manager.onTick(30);
     EXPECT_EQ(shown(), 1) << "switched off, it stands still";
 }

@@ -119,10 +119,16 @@ TEST_F(Menus, ReturnChoosesTheFocusedEntry) {
 }
 
 // Open with nothing chosen, a menu's ticks change nothing, so the window
-// need not wake for them; zooming, a choice or closing need every tick.
+// need not wake for them; zooming, a redraw or a focus to repair, a choice
+// or closing need every tick. Other dialogs tick every frame.
 TEST_F(Menus, AnOpenMenuTicksIdleUntilAnEntryIsChosen) {
     EXPECT_FALSE(manager.ticksIdle()) << "no dialog: the game ticks";
-    TestMenu* menu = TestMenu::create(&manager, {{"a", 101}, {"b", 102}});
+    manager.pushDialog(test::TestDialog::create(&manager, ORect(300, 200, 339, 239), nullptr));
+    test::tickThrough(manager);
+    EXPECT_FALSE(manager.ticksIdle()) << "a dialog that is not a menu";
+    manager.topDialog()->setState(DIALOG_CLOSED);
+    manager.onTick(30);
+    TestMenu* menu = TestMenu::create(&manager, {{"a", 101}, {"b", 102}, {"c", 103}});
     manager.pushDialog(menu);
     EXPECT_FALSE(manager.ticksIdle()) << "zooming open";
     test::tickThrough(manager);
@@ -130,6 +136,16 @@ TEST_F(Menus, AnOpenMenuTicksIdleUntilAnEntryIsChosen) {
     EXPECT_TRUE(manager.ticksIdle());
     tap(KEY_DOWN);
     EXPECT_TRUE(manager.ticksIdle()) << "moving the focus is drawn at once";
+    menu->at(1)->setText("A");
+    EXPECT_FALSE(manager.ticksIdle()) << "an entry waits to be drawn";
+    manager.onTick(30);
+    EXPECT_TRUE(manager.ticksIdle());
+    menu->at(2)->setState(CONTROL_DISABLED);
+    menu->at(2)->dirty = 0;  // drawn: only the focus is out of place
+    EXPECT_FALSE(manager.ticksIdle()) << "the focused entry went: the tick hands the focus on";
+    manager.onTick(30);
+    EXPECT_EQ(menu->focusIndex, 3);
+    EXPECT_TRUE(manager.ticksIdle());
     tap(KEY_ENTER);
     EXPECT_FALSE(manager.ticksIdle()) << "the next tick closes the menu";
     manager.onTick(30);

@@ -150,7 +150,6 @@ TEST_F(ScrollBar, AHeldKeyStepsOnceAFrame) {
     EXPECT_EQ(bar->onKeyDown(keysym(KEY_DOWN)), 1);
     EXPECT_EQ(bar->value, 500) << "the press itself moves nothing";
     EXPECT_EQ(bar->flags() & IScrollBar::SCROLL_HELD_BITS, IScrollBar::SCROLL_SECOND_HELD);
-    EXPECT_FALSE(bar->isIdle()) << "the repeat needs every tick";
     for (int i = 0; i < 3; ++i) bar->onTick();
     EXPECT_EQ(bar->value, 800);
     EXPECT_EQ(bar->onKeyUp(keysym(KEY_DOWN)), 0);
