@@ -204,6 +204,9 @@ public:
     void placeShadows();
     // The match clock in minutes and seconds, two digits at least.
     void showClock();
+    // Redraws what changed in the sprite list and presents the dirty
+    // rectangles; nothing when nothing changed.
+    void redrawChanged();
 
     // Court physics and rules (physics.cpp).
 

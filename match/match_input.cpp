@@ -76,11 +76,6 @@ void jump(GHead& head) {
 
 bool inPlay(const GGame& game) { return game.state == MATCH_RALLY || game.state == MATCH_SERVE; }
 
-void redrawChanged(GGame& game) {
-    ORect changed;
-    if (game.drawChanged(changed)) game.window->present(*game.rects);
-}
-
 // The address of the maker's postcard page.
 void postcardAddress(char* out, size_t size) { snprintf(out, size, "http://%s/flash_postcard?r=qrtLOBO", MAKER_HOST); }
 
@@ -121,7 +116,7 @@ int GGame::onPointerDown(int16_t px, int16_t py) {
         button->setState(2);
         break;
     }
-    redrawChanged(*this);
+    redrawChanged();
 
     if (state == MATCH_OVER) {
         endGame();
@@ -160,7 +155,7 @@ int GGame::onPointerUp(int16_t px, int16_t py) {
     }
     for (GButton* button : {&exitButton, &iconifyButton, &soundButton, &helpButton, &postcardButton})
         button->setState(1);
-    redrawChanged(*this);
+    redrawChanged();
 
     if (state == MATCH_OVER && overDelay <= 0) {
         endGame();

@@ -7,7 +7,6 @@
 
 #include "engine/platform.h"
 #include "engine/seal/sound.h"
-#include "engine/window.h"
 #include "match/background.h"
 #include "match/game.h"
 #include "match/resources.h"
@@ -24,17 +23,12 @@ void clearScoreDisplay(GGame& game) {
     game.clockSecondsText->setText("00", &game.fontLeft);
 }
 
-void redrawChanged(GGame& game) {
-    ORect changed;
-    if (game.drawChanged(changed)) game.window->present(*game.rects);
-}
-
 }  // namespace
 
 void GGame::pause() {
     if (hasPointingDevice() && menuButton) {
         menuButton->setState(2);
-        redrawChanged(*this);
+        redrawChanged();
     }
     lastTickMillis = clockMillis();
 }
@@ -42,7 +36,7 @@ void GGame::pause() {
 void GGame::resume() {
     if (hasPointingDevice() && menuButton) {
         menuButton->setState(1);
-        redrawChanged(*this);
+        redrawChanged();
     }
     if (state == MATCH_OVER) return;
     // The time since the last frame or the pause was spent in dialogs.
@@ -63,7 +57,7 @@ void GGame::newGame() {
     leftHead->score = rightHead->score = 0;
     settings.totalScore = 0;
     clearScoreDisplay(*this);
-    redrawChanged(*this);
+    redrawChanged();
     elapsedMillis = 0;
     clockStartMillis = clockMillis();
     stage = 0;
@@ -85,7 +79,7 @@ void GGame::startDemo() {
     resetForServe(1);
     setMode(MODE_DEMO);
     clearScoreDisplay(*this);
-    redrawChanged(*this);
+    redrawChanged();
     setState(MATCH_SERVE);
     elapsedMillis = 0;
     clockStartMillis = clockMillis();

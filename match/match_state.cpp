@@ -152,6 +152,13 @@ void GGame::placeShadows() {
     placeWhole(ballShadow, ball->shadowX() - bw / 4, ball->shadowY() - bh / 4);
 }
 
+// Only what changed is sent, rectangle by rectangle; a frame in which
+// nothing changed sends nothing.
+void GGame::redrawChanged() {
+    ORect changed;
+    if (drawChanged(changed)) window->present(*rects);
+}
+
 int GGame::onTick() {
     GSettings& settings = *resources->settings;
     const bool demo = mode() == MODE_DEMO;
@@ -275,10 +282,7 @@ int GGame::onTick() {
 
     placeShadows();
     ship.onTick();
-    // Only what changed is sent, rectangle by rectangle; a frame in which
-    // nothing changed sends nothing.
-    ORect changed;
-    if (drawChanged(changed)) window->present(*rects);
+    redrawChanged();
 
     if (state == MATCH_OVER) {
         if (overDelay > 0) --overDelay;

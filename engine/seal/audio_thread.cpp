@@ -13,14 +13,19 @@
 // holds the word at 1 while it makes the thread and then sets 0; the thread
 // waits for 0 and takes it to 1 with a compare-and-swap, so a stop request
 // (2) that came first is never overwritten and the thread leaves at once;
-// it runs while the word stays 1 and sets 0 on leaving. The thread sleeps
-// in select on a wake-up descriptor, so a stop does not wait out a period.
+// it runs while the word stays 1 and sets 0 on leaving.
 //
-// Between sounds the thread does not wake at all: once every effect voice
-// has been silent and no sound asked for during AUDIO_IDLE_PASSES passes
-// (long enough for the device to play out what it was given), it waits on
-// audioWake until a sound is asked for or the thread is stopped. A silent
-// game (no device) waits for the stop alone.
+// The thread has one way to wake: it sleeps in select on an eventfd, which
+// the main thread writes after it sets 0 at the start, at every request and
+// at the stop. While a sound plays, the select is timed and paces the
+// 20-ms update that refills the device; a request or the stop cuts the wait
+// short. Between sounds the thread does not wake at all: once every effect
+// voice has been silent and no sound asked for during AUDIO_IDLE_PASSES
+// passes (long enough for the device to play out what it was given), the
+// select has no time limit. A silent game (no device) sleeps so from the
+// start. After each wake the thread reads the eventfd back to zero and
+// only then looks at the words, so a write it took back always comes with
+// a request or a state it sees, and a later write ends the next select.
 
 namespace {
 
@@ -30,9 +35,7 @@ constexpr int AUDIO_IDLE_PASSES = 5;
 pthread_t audioThread;
 bool threadRunning = false;
 int wakeDescriptor = -1;
-// Moves on at every request and at the stop: what an idle thread waits on.
-std::atomic<uint32_t> audioWake{0};
-// True while the thread waits with nothing to play.
+// True while the thread sleeps without a time limit.
 std::atomic<bool> asleep{false};
 
 int makeThread(pthread_t* thread, void* (*run)(void*)) {
@@ -45,15 +48,36 @@ uint32_t monotonicMicros() {
     return uint32_t(uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u);
 }
 
-// A timed sleep that a stop request cuts short.
-void sleepFor(int32_t micros) {
-    timeval wait{0, micros};
+// Sleeps in select on the wake-up descriptor until it is written or the
+// limit (none when nullptr) has passed, then reads it back to zero. Without
+// a descriptor (eventfd failed) a sleep lasts at most one period, so the
+// thread still sees the start and the stop.
+void sleepUntilWoken(timeval* limit) {
+    timeval period{0, PERIOD_AUDIO_US};
+    if (wakeDescriptor < 0) {
+        select(0, nullptr, nullptr, nullptr, limit != nullptr ? limit : &period);
+        return;
+    }
     fd_set woken;
     FD_ZERO(&woken);
-    if (wakeDescriptor >= 0) {
-        FD_SET(wakeDescriptor, &woken);
+    FD_SET(wakeDescriptor, &woken);
+    if (select(wakeDescriptor + 1, &woken, nullptr, nullptr, limit) > 0) {
+        uint64_t count = 0;
+        (void)!read(wakeDescriptor, &count, sizeof count);
     }
-    select(wakeDescriptor + 1, wakeDescriptor >= 0 ? &woken : nullptr, nullptr, nullptr, &wait);
+}
+
+// Sleeps until the next request or the stop.
+void sleepUntilAsked() {
+    asleep = true;
+    sleepUntilWoken(nullptr);
+    asleep = false;
+}
+
+// A timed sleep that a request or the stop cuts short.
+void sleepFor(int32_t micros) {
+    timeval wait{0, micros};
+    sleepUntilWoken(&wait);
 }
 
 int32_t sleepMicros(int32_t v) {
@@ -87,23 +111,10 @@ bool audioIdle() {
     return true;
 }
 
-// Sleeps until a sound is asked for or the thread is to stop. A request or
-// stop made after `seen` was read moves audioWake on, so the wait returns
-// at once; one made before it is seen by the checks.
-void waitUntilAsked() {
-    const uint32_t seen = audioWake;
-    if (soundThreadState != 1 || soundAsked()) {
-        return;
-    }
-    asleep = true;
-    audioWake.wait(seen);
-    asleep = false;
-}
-
 void* audioThreadMain(void*) {
     int32_t state = soundThreadState;
     while (state == 1) {
-        soundThreadState.wait(1);
+        sleepUntilWoken(nullptr);
         state = soundThreadState;
     }
     int32_t expected = 0;
@@ -114,19 +125,19 @@ void* audioThreadMain(void*) {
         while (soundThreadState == 1) {
             if (soundEnabled != 1) {
                 // Silent: no kit to serve, nothing to do until the stop.
-                asleep = true;
-                soundThreadState.wait(1);
-                asleep = false;
+                sleepUntilAsked();
                 continue;
             }
             const uint32_t e = clock.elapsedMicros(monotonicMicros());
             lag = sleepMicros(passWait(e, lag));
             seal_exec();
             idlePasses = audioIdle() ? idlePasses + 1 : 0;
-            if (idlePasses >= AUDIO_IDLE_PASSES) {
-                // The first pass after the wait finds its period long gone:
+            // A stop or a request whose write the last read took back is
+            // seen here, so the sleep never outlasts it.
+            if (idlePasses >= AUDIO_IDLE_PASSES && soundThreadState == 1 && !soundAsked()) {
+                // The first pass after the sleep finds its period long gone:
                 // it serves the request at once, and the pace resumes.
-                waitUntilAsked();
+                sleepUntilAsked();
                 idlePasses = 0;
             }
         }
@@ -140,8 +151,10 @@ void* audioThreadMain(void*) {
 int (*createAudioThread)(pthread_t* thread, void* (*run)(void*)) = makeThread;
 
 void wakeAudioThread() {
-    ++audioWake;
-    audioWake.notify_all();
+    if (wakeDescriptor >= 0) {
+        const uint64_t one = 1;
+        (void)!write(wakeDescriptor, &one, sizeof one);
+    }
 }
 
 uint32_t OAudioClock::elapsedMicros(uint32_t now) {
@@ -170,7 +183,7 @@ void startAudioThread() {
     }
     threadRunning = true;
     soundThreadState = 0;
-    soundThreadState.notify_all();
+    wakeAudioThread();
 }
 
 void stopAudioThread() {
@@ -178,12 +191,7 @@ void stopAudioThread() {
         return;
     }
     soundThreadState = 2;
-    soundThreadState.notify_all();
     wakeAudioThread();
-    if (wakeDescriptor >= 0) {
-        const uint64_t one = 1;
-        (void)!write(wakeDescriptor, &one, sizeof one);
-    }
     // The thread leaves within one pass; check often rather than every half
     // second, so closing the game is not held up.
     while (soundThreadState != 0) {

@@ -64,12 +64,13 @@ int32_t sleepLength(int32_t v);
 void startAudioThread();
 // Asks the thread to stop, waits (polling briefly) until it has, joins it.
 void stopAudioThread();
-// Wakes the audio thread when it sleeps between sounds (after a request).
+// Writes the audio thread's wake-up descriptor (after a request, at the
+// start and at the stop): its sleep ends at once.
 void wakeAudioThread();
 // An audio thread made by startAudioThread has not been stopped yet.
 bool audioThreadRunning();
-// The audio thread waits without a period: nothing plays and nothing is
-// asked for (or the game is silent).
+// The audio thread sleeps without a time limit: nothing plays and nothing
+// is asked for (or the game is silent).
 bool audioThreadAsleep();
 // How the thread is made (pthread_create; the tests make it fail).
 extern int (*createAudioThread)(pthread_t* thread, void* (*run)(void*));
