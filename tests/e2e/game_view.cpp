@@ -187,6 +187,14 @@ HeadSpot findHead(const Shot& shot, Side side) {
     return spot;
 }
 
+std::set<std::string> folderEntries(const std::string& folder) {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 std::string userFolder(const Session& s) {
     const std::string folder = s.home() + ".SandyLobbo-1.6/";
     std::error_code ignored;

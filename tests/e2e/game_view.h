@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ bool moveMenuFocusDown(Session& s, Window w, int count);
 
 // The per-user directory of the session (created when missing) and its files.
 std::string userFolder(const Session& s);
+// The names in a folder (none when it cannot be read).
+std::set<std::string> folderEntries(const std::string& folder);
 bool writeUserFile(const Session& s, int number, const std::vector<uint8_t>& record);
 // The file's record unscrambled, or none when it is missing or shorter.
 std::optional<std::vector<uint8_t>> readUserFile(const Session& s, int number, int length);

@@ -28,14 +28,6 @@ namespace {
 
 constexpr unsigned long long FILE_SIZE_SIGNAL_BIT = 1ull << (25 - 1);  // SIGXFSZ in a signal mask
 
-std::set<std::string> entries(const std::string& folder) {
-    std::set<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 std::string readText(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -73,7 +65,7 @@ TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
     if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
     const std::vector<uint8_t> older = expertSettings(s);
     const std::string folder = e2e::userFolder(s);
-    const std::set<std::string> before = entries(folder);
+    const std::set<std::string> before = e2e::folderEntries(folder);
 
     ASSERT_TRUE(s.start(art.data.program, "", "", {}, 0));
     const Window w = s.waitForWindow("Sandy Lobbo");
@@ -83,7 +75,7 @@ TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
     EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the game plays";
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 0) << "not ended by the file-size signal (status 153)";
-    EXPECT_EQ(entries(folder), before) << "no record and no temporary file added";
+    EXPECT_EQ(e2e::folderEntries(folder), before) << "no record and no temporary file added";
     EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(older));
 }
 
@@ -174,6 +166,6 @@ TEST(SessionFiles, AnUnmakeableUserFolderIsSaidOnceAtStartUp) {
         EXPECT_EQ(s.waitExit(), 0);
         EXPECT_EQ(s.errorsBesidesSound(), MESSAGE);
         EXPECT_EQ(readText(s.home() + c.fileAt), "mine");
-        EXPECT_EQ(entries(s.home()), std::set<std::string>{c.fileAt});
+        EXPECT_EQ(e2e::folderEntries(s.home()), std::set<std::string>{c.fileAt});
     }
 }

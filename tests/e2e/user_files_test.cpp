@@ -34,14 +34,6 @@ std::string fileName(int number) {
     return name;
 }
 
-std::set<std::string> entries(const std::string& folder) {
-    std::set<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 bool isFifo(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
@@ -100,7 +92,7 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
         }
         const std::string fifo = folder + fileName(c.fifo);
         ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-        const std::set<std::string> installed = entries(data.dir());
+        const std::set<std::string> installed = e2e::folderEntries(data.dir());
 
         ASSERT_TRUE(s.start(data.program, "", workingFolder.path()));
         const Window w = s.waitForWindow("Sandy Lobbo");
@@ -112,12 +104,12 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
         s.requestClose(w);
         EXPECT_EQ(s.waitExit(), 0);
 
-        EXPECT_EQ(entries(s.home()), std::set<std::string>{".SandyLobbo-1.6"});
-        EXPECT_TRUE(entries(workingFolder.path()).empty());
-        EXPECT_EQ(entries(data.dir()), installed);
+        EXPECT_EQ(e2e::folderEntries(s.home()), std::set<std::string>{".SandyLobbo-1.6"});
+        EXPECT_TRUE(e2e::folderEntries(workingFolder.path()).empty());
+        EXPECT_EQ(e2e::folderEntries(data.dir()), installed);
         std::set<std::string> kept = {fileName(USER_FILE_SETTINGS), fileName(c.fifo)};
         if (c.autosave) kept.insert(fileName(USER_FILE_AUTOSAVE));
-        EXPECT_EQ(entries(folder), kept) << "no temporary file is left";
+        EXPECT_EQ(e2e::folderEntries(folder), kept) << "no temporary file is left";
         EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the settings are kept";
         if (c.writtenAtExit)
             EXPECT_TRUE(e2e::readUserFile(s, c.fifo, c.writtenAtExit)) << "a record replaced the FIFO";
@@ -147,7 +139,7 @@ TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
     older.write(bytes.data());
     ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes));
     const std::string folder = e2e::userFolder(s);
-    const std::set<std::string> before = entries(folder);
+    const std::set<std::string> before = e2e::folderEntries(folder);
 
     ASSERT_TRUE(s.start(data.dir() + "limited"));
     const Window w = s.waitForWindow("Sandy Lobbo");
@@ -157,7 +149,7 @@ TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
     EXPECT_EQ(s.waitExit(), 0) << "not ended by a signal";
     EXPECT_NE(s.errors().find("cannot save ~/.SandyLobbo-1.6/000050.bin: File too large\n"), std::string::npos)
         << s.errors();
-    EXPECT_EQ(entries(folder), before) << "no temporary file is left";
+    EXPECT_EQ(e2e::folderEntries(folder), before) << "no temporary file is left";
     EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(bytes))
         << "the older settings stay whole (the match started would have changed them)";
 }
