@@ -8,8 +8,9 @@
 //      while ticksIdle() says nothing would change, in poll until input
 //      comes;
 //   2. read: every X event waiting now becomes a hook call (keys,
-//      characters, pointer, focus, expose, the close request); the same
-//      read takes the server's word that it has read the last picture;
+//      characters, pointer, focus, expose, the close request); this read,
+//      or the last present's flush, takes the server's word that it has
+//      read the last picture;
 //   3. tick: onTick, which draws what changed into the surface and calls
 //      present() with the changed areas; present converts only those areas
 //      into the display's format and sends them, through shared memory
