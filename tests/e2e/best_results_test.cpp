@@ -71,7 +71,7 @@ TEST(BestResults, AQualifyingTotalAsksForANameAndWritesTheTable) {
     ASSERT_NE(w, 0u);
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
     s.tap(XK_Return);
-    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::lossShown(s, w); }, 90000)) << "the stage is lost";
+    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(s, w, 90000)) << "the stage is lost";
     // A pointer press ends a finished match at once (a key only once the
     // result has stood for 60 frames); its release falls in the keyboard's
     // opening, which ignores it. No toolbar button lies there.

@@ -294,8 +294,8 @@ TEST(Play, TheComputerScoresWhileTheHumanStandsStillAndTheMatchEnds) {
     ASSERT_TRUE(g.play()) << g.s.errors();
     ASSERT_TRUE(g.waitForScore(4, 0));
 
-    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::lossShown(g.s, g.w); }, 90000)) << "the match ends";
-    EXPECT_TRUE(g.scoreIs(5, 0)) << "with the computer's fifth point";
+    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(g.s, g.w, 90000)) << "the match ends";
+    EXPECT_TRUE(e2e::leftScoreShows(g.s, g.w, 5)) << "with the computer's fifth point";
 
     // Once the result has stood for 60 frames a key ends the match, and the
     // next one starts at 0:0. Nothing shows when the 60 frames are over, so

@@ -143,6 +143,17 @@ bool lossShown(Session& s, Window w) {
            imageShows(s, w, BANNER_LOST, 320 - art.width(BANNER_LOST) / 2, bannerY - art.height(BANNER_LOST) / 2);
 }
 
+bool waitForLossServingWhenAsked(Session& s, Window w, int timeoutMs) {
+    constexpr Area RIGHT_SERVE_BALL = {465, 337, 28, 28};  // the ball held above the right head's serve spot
+    return waitUntil(
+        [&] {
+            if (lossShown(s, w)) return true;
+            if (shareOf(shoot(s, w, RIGHT_SERVE_BALL), Picture::BEACH) < 0.2) s.tap(XK_Up);
+            return false;
+        },
+        timeoutMs);
+}
+
 int focusedMenuEntry(Session& s, Window w) {
     constexpr Area MENU_ENTRIES = {290, 125, 60, 230};
     const Shot shot = shoot(s, w, MENU_ENTRIES);

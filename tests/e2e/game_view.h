@@ -75,6 +75,10 @@ bool rightScoreShows(Session& s, Window w, int digit);
 bool pointsToWinShows(Session& s, Window w, int digit);
 // The result of a match the human lost: "lost" and its banner, whole.
 bool lossShown(Session& s, Window w);
+// Waits until a match the human on the right plays standing still is lost.
+// A point the computer gives away (under the net, a fourth touch) hands the
+// serve to the human, whose ball then waits for a jump: the human serves.
+bool waitForLossServingWhenAsked(Session& s, Window w, int timeoutMs);
 
 // The height of the main menu's entry that has the focus (its bright green
 // bar), or -1 while none has.
