@@ -4,8 +4,9 @@
 // While the window's loop runs, each of them ends the game the way the
 // window manager's close does: the handler only records that it came and
 // wakes the loop, and the loop ends its pass and saves through the orderly
-// close. The handler acts once: a second such signal, while the game is
-// still closing, has its default action and ends the program at once.
+// close. The handler acts once: a second such signal, any of the three,
+// while the game is still closing, has its default action and ends the
+// program at once. A signal ignored when the game starts stays ignored.
 #pragma once
 
 // Installs the handlers (once per process; later calls do nothing).
