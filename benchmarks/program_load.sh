@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # The whole program's load under a virtual X server of its own (Xvfb,
 # depth 24), with a temporary HOME, in three states, each measured for the
 # same stretch of time:
@@ -9,27 +9,51 @@
 #   demo    the demo match, two computer players (Escape, Down, Down,
 #           Return from the running match).
 #
+# Several builds can be given: in every round all of them run at once, each
+# on an Xvfb of its own, and each state is measured over the same seconds
+# for all of them. The machine's noise then falls on every build alike, so
+# the ratio between builds holds even where the figures themselves move
+# from run to run: compare an old and a new build here, together, never one
+# run after another. The first build is the reference of the ratios.
+#
 # CPU is read from the kernel's per-thread run-time counters
-# (/proc/PID/task/*/schedstat, nanoseconds) of the game and of its X server,
-# and given as a share of one core; each state's figure is the median of
-# the rounds, each round a fresh game. The game's peak memory is the largest
-# VmHWM of the rounds. With "peers", two other volleyball games (the Debian
+# (/proc/PID/task/*/schedstat, nanoseconds) of each game and of its X
+# server, and given as a share of one core; each figure is the median of
+# the rounds, each round a fresh game. A game's peak memory is the largest
+# VmHWM of its rounds. With -p, two other volleyball games (the Debian
 # packages gav and slimevolley, each on an Xvfb of its own, a computer
 # player on each side) play during every round and are measured over the
 # same time as the demo, for a side-by-side figure. Not run by ctest.
 #
 #     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release -j4
-#     benchmarks/program_load.sh [build/release] [seconds] [rounds] [peers]
+#     benchmarks/program_load.sh [-s seconds] [-r rounds] [-p] [build ...]
+#
+# A build is a folder holding sandylobbo with its 640x480/ and wav/ beside
+# it (build/release when none is given). Defaults: 20 s, 3 rounds.
 set -eu
-build=${1:-build/release}
-seconds=${2:-20}
-rounds=${3:-3}
-peers=${4:-}
-program="$build/sandylobbo"
-if [ ! -x "$program" ]; then
-    echo "no $program: build it first (see the top of this script)" >&2
-    exit 1
-fi
+seconds=20
+rounds=3
+peers=""
+while getopts "s:r:p" option; do
+    case $option in
+    s) seconds=$OPTARG ;;
+    r) rounds=$OPTARG ;;
+    p) peers=peers ;;
+    *) sed -n '28,32p' "$0" >&2; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || set -- build/release
+builds=("$@")
+programs=()
+for build in "${builds[@]}"; do
+    program="$(cd "$build" 2>/dev/null && pwd)/sandylobbo"
+    if [ ! -x "$program" ]; then
+        echo "no $build/sandylobbo: build it first (see the top of this script)" >&2
+        exit 1
+    fi
+    programs+=("$program")
+done
 tools="Xvfb xdotool"
 [ "$peers" = peers ] && tools="$tools /usr/games/gav /usr/games/slimevolley"
 for tool in $tools; do
@@ -47,7 +71,7 @@ trap cleanup EXIT INT TERM
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
 wait_for() {
-    tries=0
+    local tries=0
     until eval "$1"; do
         tries=$((tries + 1))
         [ "$tries" -ge "$2" ] && return 1
@@ -62,7 +86,7 @@ now_ns() { date +%s%N; }
 # Starts an Xvfb for the name; sets x_pid and x_display. Xvfb writes the
 # display number it chose once it accepts connections.
 start_x() {
-    x_file="$work/$1.display"
+    local x_file="$work/$1.display"
     rm -f "$x_file"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_file" >"$work/$1.xvfb.log" 2>&1 &
     x_pid=$!
@@ -86,7 +110,7 @@ start_on() {
 # its window and types the keys that start its computer-vs-computer match;
 # sets peer_pid and peer_x.
 start_peer() {
-    name=$1 path=$2 px=$3 py=$4
+    local name=$1 path=$2 px=$3 py=$4
     shift 4
     start_x "$name"
     peer_x=$x_pid
@@ -99,7 +123,7 @@ start_peer() {
 # Keys held for a moment each, so that games that read the keyboard's state
 # once a frame see them too.
 keys() {
-    display=$1
+    local display=$1 k
     shift
     for k in "$@"; do
         DISPLAY=$display xdotool keydown "$k"
@@ -109,70 +133,85 @@ keys() {
     done
 }
 
-# Measures the processes' CPU over the stretch; appends "name share" lines
-# (percent of one core) to the file $1.
+# The same keys to every game at once.
+keys_to_games() {
+    local display senders=()
+    for display in "${game_displays[@]}"; do
+        keys "$display" "$@" &
+        senders+=($!)
+    done
+    wait "${senders[@]}"
+}
+
+# Measures the processes' CPU over the stretch; appends "index share" lines
+# (percent of one core, index = place in the argument list) to the file $1.
 measure() {
-    file=$1
+    local file=$1 i=0 pid
     shift
-    before=""
-    for pid in "$@"; do before="$before $(cpu_ns "$pid")"; done
+    local -a pids=("$@") before=()
+    for pid in "${pids[@]}"; do before+=("$(cpu_ns "$pid")"); done
+    local t0 t1
     t0=$(now_ns)
     sleep "$seconds"
     t1=$(now_ns)
-    set -- $before "$@"
-    count=$(($# / 2))
-    i=0
-    while [ "$i" -lt "$count" ]; do
-        eval "b=\${$((i + 1))} pid=\${$((i + 1 + count))}"
+    for pid in "${pids[@]}"; do
         grep -q '^State:[[:space:]]*[^Z]' "/proc/$pid/status" 2>/dev/null ||
             { echo "process $pid ended during the measure" >&2; exit 1; }
-        awk -v b="$b" -v a="$(cpu_ns "$pid")" -v t=$((t1 - t0)) -v i="$i" \
+        awk -v b="${before[$i]}" -v a="$(cpu_ns "$pid")" -v t=$((t1 - t0)) -v i="$i" \
             'BEGIN { printf "%d %.3f\n", i, 100 * (a - b) / t }' >>"$file"
         i=$((i + 1))
     done
 }
 
+count=${#programs[@]}
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 round=1
 while [ "$round" -le "$rounds" ]; do
-    start_x game
-    game_x=$x_pid
-    game_display=$x_display
-    start_on game "$game_display" "$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
-    game=$run_pid
-    window=$(DISPLAY=$game_display xdotool search --name "^Sandy Lobbo$" | head -n 1)
-    # No window manager runs: give the window the keyboard focus, as a click would.
-    DISPLAY=$game_display xdotool windowfocus "$window"
+    # Every build's game and its X server, in argument order: game 0, X 0,
+    # game 1, X 1, ...
+    measured=()
+    game_displays=()
+    games=()
+    for j in "${!programs[@]}"; do
+        start_x "game$j"
+        game_x=$x_pid
+        start_on "game$j" "$x_display" "${programs[$j]}"
+        games+=("$run_pid")
+        game_displays+=("$x_display")
+        measured+=("$run_pid" "$game_x")
+        window=$(DISPLAY=$x_display xdotool search --name "^Sandy Lobbo$" | head -n 1)
+        # No window manager runs: give the window the keyboard focus, as a click would.
+        DISPLAY=$x_display xdotool windowfocus "$window"
+    done
 
+    peer_pids=()
     if [ "$peers" = peers ]; then
         # Each peer's window sits at the top left; the pointer inside it gives
         # it the keyboard. gav: player 1 to the computer, then Play.
         # slimevolley: Play, each side's first player stepped on to the
         # computer, then Start game.
         start_peer gav /usr/games/gav 300 300 Down Return Up Return
-        gav=$peer_pid gav_x=$peer_x
+        peer_pids+=("$peer_pid" "$peer_x")
         start_peer slime /usr/games/slimevolley 790 590 Return Down Return Return Return Right Return Return Return Up Return
-        slime=$peer_pid slime_x=$peer_x
+        peer_pids+=("$peer_pid" "$peer_x")
     fi
 
-    keys "$game_display" Return
+    keys_to_games Return
     sleep 2
-    measure "$work/match" "$game" "$game_x"
-    keys "$game_display" Escape
+    measure "$work/match" "${measured[@]}"
+    keys_to_games Escape
     sleep 2
-    measure "$work/menu" "$game" "$game_x"
-    keys "$game_display" Escape
+    measure "$work/menu" "${measured[@]}"
+    keys_to_games Escape
     sleep 1
-    keys "$game_display" Escape
+    keys_to_games Escape
     sleep 1
-    keys "$game_display" Down Down Return
+    keys_to_games Down Down Return
     sleep 2
-    if [ "$peers" = peers ]; then
-        measure "$work/demo" "$game" "$game_x" "$gav" "$gav_x" "$slime" "$slime_x"
-    else
-        measure "$work/demo" "$game" "$game_x"
-    fi
-    awk '/^VmHWM/ { print $2 }' "/proc/$game/status" >>"$work/peak"
+    measure "$work/demo" "${measured[@]}" "${peer_pids[@]}"
+    for j in "${!games[@]}"; do
+        awk -v j="$j" '/^VmHWM/ { print j, $2 }' "/proc/${games[$j]}/status" >>"$work/peak"
+    done
 
     for pid in $started; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -186,21 +225,43 @@ median() {
     awk -v i="$2" '$1 == i { print $2 }' "$1" | sort -n |
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-row() { printf "%-30s %8s %%    %8s %%\n" "$1" "$(median "$2" "$3")" "$(median "$2" $(($3 + 1)))"; }
+# The figure with index $2 against the first build's (index 0 for a game,
+# 1 for an X server), as "x1.07"; nothing for the first build itself.
+ratio() {
+    [ "$2" -gt 1 ] || return 0
+    awk -v a="$(median "$1" "$2")" -v b="$(median "$1" $(($2 % 2)))" 'BEGIN { if (b > 0) printf "x%.2f", a / b }'
+}
+# A game's row: its CPU and its X server's, with their ratios ("ratios")
+# for a build of the game, without for a peer.
+row() {
+    local label=$1 file=$2 index=$3 with=${4:-}
+    local game_ratio="" x_ratio=""
+    if [ "$with" = ratios ]; then
+        game_ratio=$(ratio "$file" "$index")
+        x_ratio=$(ratio "$file" $((index + 1)))
+    fi
+    printf "%-36s %8s %% %6s  %8s %% %6s\n" "$label" "$(median "$file" "$index")" "$game_ratio" \
+        "$(median "$file" $((index + 1)))" "$x_ratio"
+}
 
-printf "%d rounds of %s s per state; load average %s at the start, %s at the end\n" \
-    "$rounds" "$seconds" "$load_start" "$load_end"
-printf "%-30s %10s    %10s\n" "state (median of the rounds)" "game CPU" "X server"
-row "demo match" "$work/demo" 0
-row "match, the human standing" "$work/match" 0
-row "menu over the paused match" "$work/menu" 0
+printf "%d rounds of %s s per state, %d build(s) at once; load average %s at the start, %s at the end\n" \
+    "$rounds" "$seconds" "$count" "$load_start" "$load_end"
+for j in "${!builds[@]}"; do printf "build %d: %s\n" "$j" "${builds[$j]}"; done
+printf "%-36s %10s %6s  %10s %6s\n" "state, build (median of the rounds)" "game CPU" "" "X server" ""
+for state in "demo match:demo" "match, the human standing:match" "menu over the paused match:menu"; do
+    for j in "${!builds[@]}"; do row "${state%%:*}, $j" "$work/${state##*:}" $((2 * j)) ratios; done
+done
 if [ "$peers" = peers ]; then
-    row "gav, computer vs computer" "$work/demo" 2
-    row "slimevolley, computer vs comp." "$work/demo" 4
+    row "gav, computer vs computer" "$work/demo" $((2 * count))
+    row "slimevolley, computer vs comp." "$work/demo" $((2 * count + 2))
     # A peer whose keys did not start its match sits in its menu and
     # uses no CPU: such a round is no figure of play.
-    if awk '($1 == 2 || $1 == 4) && $2 + 0 == 0 { found = 1 } END { exit !found }' "$work/demo"; then
+    if awk -v g=$((2 * count)) -v s=$((2 * count + 2)) '($1 == g || $1 == s) && $2 + 0 == 0 { found = 1 }
+        END { exit !found }' "$work/demo"; then
         echo "warning: a peer used no CPU in a round (its match did not start): its median is no figure of play" >&2
     fi
 fi
-sort -n "$work/peak" | tail -n 1 | awk '{ printf "game peak memory (VmHWM)       %d kB = %.1f MiB\n", $1, $1 / 1024 }'
+for j in "${!builds[@]}"; do
+    awk -v j="$j" '$1 == j { print $2 }' "$work/peak" | sort -n | tail -n 1 |
+        awk -v j="$j" '{ printf "build %d peak memory (VmHWM)     %d kB = %.1f MiB\n", j, $1, $1 / 1024 }'
+done
