@@ -188,6 +188,7 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
             const int t = open(terminal.c_str(), O_RDWR | O_NOCTTY);
             if (t < 0 || ioctl(t, TIOCSCTTY, 0) != 0) _exit(126);
             for (int standard : {0, 1, 2}) dup2(t, standard);
+            if (t > 2) close(t);
         }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (fileSizeLimit) {
