@@ -1,37 +1,64 @@
 #include "engine/quit_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 
 namespace {
 
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int QUIT_SIGNAL_COUNT = sizeof QUIT_SIGNALS / sizeof QUIT_SIGNALS[0];
+
+int64_t monotonicMillis() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 bool installed = false;
-bool caught[QUIT_SIGNAL_COUNT] = {};  // the handler is ours for this signal
-volatile sig_atomic_t signalled = 0;
+// When the first of the signals came (the clock's reading); NO_SIGNAL until then.
+constexpr int64_t NO_SIGNAL = INT64_MIN;
+std::atomic<int64_t> firstSignalMs{NO_SIGNAL};
+static_assert(std::atomic<int64_t>::is_always_lock_free, "the handler needs a lock-free word");
 // The self-pipe: the handler writes a byte, a wait on the read end ends.
 int wakeRead = -1, wakeWrite = -1;
 
-void noteQuitSignal(int) {
+sigset_t quitSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : QUIT_SIGNALS) sigaddset(&set, number);
+    return set;
+}
+
+void noteQuitSignal(int number) {
     const int saved = errno;
-    signalled = 1;
-    // Once: whichever of the signals comes next has its default action.
-    for (int i = 0; i < QUIT_SIGNAL_COUNT; ++i)
-        if (caught[i]) signal(QUIT_SIGNALS[i], SIG_DFL);
-    if (wakeWrite >= 0) {
-        const char byte = 1;
-        // A full pipe already wakes the reader; nothing else to do.
-        [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
+    const int64_t now = quitSignalClock();
+    int64_t first = NO_SIGNAL;
+    if (firstSignalMs.compare_exchange_strong(first, now)) {
+        if (wakeWrite >= 0) {
+            const char byte = 1;
+            // A full pipe already wakes the reader; nothing else to do.
+            [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
+        }
+    } else if (number != SIGHUP && now - first > QUIT_REPEAT_WINDOW_MS) {
+        // A new request while the close still runs: the default action ends
+        // the program. The signal is blocked while its handler runs, so it
+        // acts as soon as the handler returns.
+        struct sigaction defaultAction {};
+        defaultAction.sa_handler = SIG_DFL;
+        sigaction(number, &defaultAction, nullptr);
+        raise(number);
     }
+    // Any other is part of the request already being served.
     errno = saved;
 }
 
 }  // namespace
+
+int64_t (*quitSignalClock)() = monotonicMillis;
 
 void catchQuitSignals() {
     if (installed) return;
@@ -43,23 +70,26 @@ void catchQuitSignals() {
     }
     struct sigaction action {};
     action.sa_handler = noteQuitSignal;
-    // The others wait while the handler runs, so that it has made them
-    // default before the next one acts.
-    sigemptyset(&action.sa_mask);
-    for (int number : QUIT_SIGNALS) sigaddset(&action.sa_mask, number);
+    // The others wait while the handler runs, so that one thread serves
+    // them one at a time.
+    action.sa_mask = quitSignalSet();
     // Interrupted system calls elsewhere carry on; the loop's own sleep and
     // wait return early all the same.
     action.sa_flags = SA_RESTART;
-    for (int i = 0; i < QUIT_SIGNAL_COUNT; ++i) {
+    for (int number : QUIT_SIGNALS) {
         // A signal ignored from the start stays ignored: a game started with
         // nohup, or in the background of a script, was meant to outlive it.
         struct sigaction current {};
-        if (sigaction(QUIT_SIGNALS[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-        caught[i] = true;
-        sigaction(QUIT_SIGNALS[i], &action, nullptr);
+        if (sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        sigaction(number, &action, nullptr);
     }
 }
 
-bool quitSignalled() { return signalled != 0; }
+bool quitSignalled() { return firstSignalMs != NO_SIGNAL; }
 
 int quitSignalDescriptor() { return wakeRead; }
+
+void blockQuitSignals(sigset_t* previous) {
+    const sigset_t set = quitSignalSet();
+    pthread_sigmask(SIG_BLOCK, &set, previous);
+}

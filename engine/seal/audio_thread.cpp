@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/quit_signals.h"
 #include "engine/seal/seal.h"
 
 // The audio thread and its handshake on soundThreadState. The main thread
@@ -176,7 +177,13 @@ int32_t sleepLength(int32_t v) {
 void startAudioThread() {
     soundThreadState = 1;
     wakeDescriptor = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (createAudioThread(&audioThread, audioThreadMain) != 0) {
+    // The thread inherits the blocked quit signals, so that they reach the
+    // main thread only, whose sleep and wait they cut short.
+    sigset_t previous;
+    blockQuitSignals(&previous);
+    const int made = createAudioThread(&audioThread, audioThreadMain);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (made != 0) {
         fputs("pthread_create() failed\n", stdout);
         fflush(stdout);
         exit(1);

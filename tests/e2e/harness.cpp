@@ -15,6 +15,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -150,7 +151,7 @@ bool Install::linkFromBuild(const std::string& name) {
 bool Process::start(const std::string& path, const std::vector<std::string>& argv,
                     const std::vector<std::string>& environment, const std::string& cwd,
                     const std::string& outputFile, const std::string& errorFile,
-                    std::optional<rlim_t> fileSizeLimit) {
+                    std::optional<rlim_t> fileSizeLimit, const std::string& terminal) {
     stop();
     status.reset();
     // Everything the child needs is made before the fork.
@@ -167,20 +168,28 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         // also ends whatever it started.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(126);
-        setpgid(0, 0);
+        if (terminal.empty()) setpgid(0, 0);
+        else if (setsid() < 0) _exit(126);  // a session is a process group too
         // The signals act as they would in a fresh session, whatever the
         // test run was started with or the test program set for itself.
         for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) signal(number, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        const int in = open("/dev/null", O_RDONLY);
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || o < 0 || e < 0) _exit(126);
-        dup2(in, 0);
-        dup2(o, 1);
-        dup2(e, 2);
+        if (terminal.empty()) {
+            const int in = open("/dev/null", O_RDONLY);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || o < 0 || e < 0) _exit(126);
+            dup2(in, 0);
+            dup2(o, 1);
+            dup2(e, 2);
+        } else {
+            const int t = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+            if (t < 0 || ioctl(t, TIOCSCTTY, 0) != 0) _exit(126);
+            for (int standard : {0, 1, 2}) dup2(t, standard);
+            if (t > 2) close(t);
+        }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (fileSizeLimit) {
             rlimit limit{};
@@ -192,7 +201,9 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         else execvpe(path.c_str(), argp.data(), envp.data());
         _exit(127);
     }
-    setpgid(child, child);
+    // Also here, so that the group exists before the caller signals it; a
+    // child in a session of its own has made its group itself.
+    if (terminal.empty()) setpgid(child, child);
     return true;
 }
 
@@ -283,11 +294,12 @@ void Session::signal(int number) {
 }
 
 bool Session::start(const std::string& path, const std::string& argv0, const std::string& cwd,
-                    const std::vector<std::string>& environment, std::optional<rlim_t> fileSizeLimit) {
+                    const std::vector<std::string>& environment, std::optional<rlim_t> fileSizeLimit,
+                    const std::string& terminal) {
     std::vector<std::string> variables = {"DISPLAY=" + x.name(), "HOME=" + home().substr(0, home().size() - 1)};
     variables.insert(variables.end(), environment.begin(), environment.end());
     return program.start(path, {argv0.empty() ? path : argv0}, variables, cwd, outputFolder.path() + "out",
-                         outputFolder.path() + "err", fileSizeLimit);
+                         outputFolder.path() + "err", fileSizeLimit, terminal);
 }
 
 Window Session::waitForWindow(const std::string& title, int timeoutMs) {

@@ -89,11 +89,15 @@ public:
     // replace or add, "NAME" alone removes. Standard output and error go to
     // the files given (empty: /dev/null). The child starts with SIGXFSZ at
     // its default; a file-size limit, when given, becomes its soft
-    // RLIMIT_FSIZE in bytes (as "ulimit -f" sets).
+    // RLIMIT_FSIZE in bytes (as "ulimit -f" sets). Given a terminal (the
+    // path of a pseudo-terminal's slave side), the child starts as a
+    // terminal starts its program: in a session of its own with the terminal
+    // as its controlling terminal and its standard input, output and error
+    // (the two files are then not written).
     bool start(const std::string& path, const std::vector<std::string>& argv,
                const std::vector<std::string>& environment, const std::string& cwd,
                const std::string& outputFile, const std::string& errorFile,
-               std::optional<rlim_t> fileSizeLimit = std::nullopt);
+               std::optional<rlim_t> fileSizeLimit = std::nullopt, const std::string& terminal = "");
     bool running();
     // The exit status (128 + n after signal n), or none when it is still
     // running at the deadline.
@@ -153,11 +157,11 @@ public:
     Display* display() const { return x.display(); }
 
     // Starts the program with DISPLAY and HOME set (stopping one still
-    // running). argv0 defaults to the path; extra environment entries and
-    // the file-size limit as for Process::start.
+    // running). argv0 defaults to the path; extra environment entries, the
+    // file-size limit and the terminal as for Process::start.
     bool start(const std::string& path, const std::string& argv0 = "", const std::string& cwd = "",
                const std::vector<std::string>& environment = {},
-               std::optional<rlim_t> fileSizeLimit = std::nullopt);
+               std::optional<rlim_t> fileSizeLimit = std::nullopt, const std::string& terminal = "");
     // The top-level window with this title, given the keyboard focus; 0
     // when none appears in time or the program ends first.
     Window waitForWindow(const std::string& title, int timeoutMs = TIMEOUT_MS);

@@ -1,5 +1,6 @@
 // The quit signals in a child process of each case's own: their handlers
-// are the whole process's.
+// are the whole process's. The handler reads a clock the child sets, so no
+// case waits for the time to pass.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -7,13 +8,21 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/quit_signals.h"
 
 namespace {
 
 // What the child reports through its exit status when a check fails.
-enum : int { NOT_RECORDED = 2, NOT_WOKEN = 3, SURVIVED_SECOND = 4, RECORDED_IGNORED = 5 };
+enum : int { NOT_RECORDED = 2, NOT_WOKEN = 3, SURVIVED_FORCE = 4, RECORDED_IGNORED = 5 };
+
+volatile int64_t fakeNowMs = 0;
+int64_t readFakeClock() { return fakeNowMs; }
 
 // Runs body in a child with the quit signals at their defaults; its wait status.
 template <typename Body>
@@ -21,6 +30,7 @@ int inChild(Body body) {
     const pid_t child = fork();
     if (child == 0) {
         for (int number : {SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
+        quitSignalClock = readFakeClock;
         _exit(body());
     }
     int status = 0;
@@ -33,25 +43,54 @@ bool woken() {
     return poll(&wake, 1, 0) == 1;
 }
 
+struct Arrival {
+    int number;
+    int64_t atMs;  // after the first
+};
+
+std::string describe(const std::vector<Arrival>& arrivals) {
+    std::ostringstream text;
+    for (const Arrival& a : arrivals) text << strsignal(a.number) << " at " << a.atMs << " ms; ";
+    return text.str();
+}
+
 }  // namespace
 
-// The first signal is only recorded and wakes a wait on the descriptor; any
-// second one, the same or another, has its default action at once.
-TEST(QuitSignals, TheFirstIsRecordedAndTheSecondEndsAtOnce) {
+// The first signal is recorded and wakes a wait on the descriptor. Those
+// within the window after it (measured from the first, not the latest) are
+// part of the same request; a SIGHUP never forces; a SIGINT or SIGTERM
+// later than the window ends the child with its default action.
+TEST(QuitSignals, OnlyALaterInterruptOrTerminateEndsAtOnce) {
     const struct {
-        int first, second;
-    } cases[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}, {SIGHUP, SIGTERM}};
+        std::vector<Arrival> arrivals;
+        int killedBy;  // 0: the child lives on
+    } cases[] = {
+        {{{SIGTERM, 0}, {SIGHUP, 0}}, 0},                                         // a log-out
+        {{{SIGHUP, 0}, {SIGHUP, 1}}, 0},                                          // a closed terminal
+        {{{SIGINT, 0}, {SIGINT, 5}, {SIGTERM, 2999}, {SIGINT, 3000}}, 0},         // the window's edge
+        {{{SIGTERM, 0}, {SIGHUP, 3001}, {SIGHUP, 60000}}, 0},                     // SIGHUP never forces
+        {{{SIGHUP, 0}, {SIGINT, 3001}}, SIGINT},
+        {{{SIGINT, 0}, {SIGTERM, 5000}}, SIGTERM},
+        {{{SIGTERM, 0}, {SIGTERM, 2000}, {SIGTERM, 2900}, {SIGTERM, 3500}}, SIGTERM},  // from the first
+    };
     for (const auto& c : cases) {
         const int status = inChild([&] {
             catchQuitSignals();
-            raise(c.first);
+            fakeNowMs = 1000000;
+            raise(c.arrivals[0].number);
             if (!quitSignalled()) return int(NOT_RECORDED);
             if (!woken()) return int(NOT_WOKEN);
-            raise(c.second);
-            return int(SURVIVED_SECOND);
+            for (size_t i = 1; i < c.arrivals.size(); ++i) {
+                fakeNowMs = 1000000 + c.arrivals[i].atMs;
+                raise(c.arrivals[i].number);
+            }
+            return c.killedBy != 0 ? int(SURVIVED_FORCE) : 0;
         });
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.second)
-            << c.first << " then " << c.second << ": status " << status;
+        if (c.killedBy != 0)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.killedBy)
+                << describe(c.arrivals) << "status " << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(c.arrivals) << "status " << status;
     }
 }
 

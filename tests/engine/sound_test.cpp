@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -437,4 +441,38 @@ TEST_F(SoundTest, AThreadThatCannotBeMadeEndsTheProgram) {
             OSound::create(4, nullptr);
         },
         testing::ExitedWithCode(1), "pthread_create\\(\\) failed\n");
+}
+
+// The audio thread starts with the quit signals blocked, so that they reach
+// the main thread only, whose sleep they cut short; the thread that made it
+// has its own mask back.
+TEST_F(SoundTest, TheAudioThreadLeavesTheQuitSignalsToTheMainThread) {
+    static void* (*audioMain)(void*) = nullptr;
+    static sigset_t threadMask;
+    static std::atomic<bool> maskRead{false};
+    const auto makeThread = createAudioThread;
+    createAudioThread = [](pthread_t* thread, void* (*run)(void*)) {
+        audioMain = run;
+        return pthread_create(
+            thread, nullptr,
+            [](void* argument) {
+                pthread_sigmask(SIG_BLOCK, nullptr, &threadMask);
+                maskRead = true;
+                return audioMain(argument);
+            },
+            nullptr);
+    };
+    Watchdog watchdog(std::chrono::seconds(20));
+    sigset_t before, after;
+    pthread_sigmask(SIG_BLOCK, nullptr, &before);
+    std::unique_ptr<OSound> sound;
+    ASSERT_EQ(create(sound), "");
+    pthread_sigmask(SIG_BLOCK, nullptr, &after);
+    while (!maskRead) std::this_thread::yield();
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EQ(sigismember(&threadMask, number), 1) << strsignal(number) << " blocked in the audio thread";
+        EXPECT_EQ(sigismember(&after, number), sigismember(&before, number)) << strsignal(number);
+    }
+    sound.reset();
+    createAudioThread = makeThread;
 }

@@ -1,0 +1,203 @@
+// The real program ended by the quit signals as a desktop or a terminal
+// really sends them: often several for what is one request (a log-out's
+// SIGTERM and SIGHUP, a closed terminal's SIGHUPs and SIGCONT, a key held
+// on Ctrl-C), from a real pseudo-terminal hung up under the game, and to a
+// game stopped with Ctrl-Z. Each still ends as the close button does:
+// status 0, the statistics written, the running match saved and resumed at
+// the next start, and no temporary file left behind.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform.h"
+#include "game_view.h"
+#include "harness.h"
+#include "match/match_record.h"
+#include "match/settings.h"
+#include "support/case_name.h"
+
+namespace {
+
+// A match under way, and a statistic the settings carry, as files of an
+// earlier session: the human on the right is to serve, so that nothing
+// moves until the human jumps.
+constexpr int LEFT_SCORE = 3, RIGHT_SCORE = 2;
+constexpr int32_t LONGEST_TIME_TO_SCORE = 54321;
+
+void writeSession(const e2e::Session& s) {
+    GSettings settings;
+    settings.autosave = 1;
+    settings.levelStats[settings.level].maxScoreTime = LONGEST_TIME_TO_SCORE;
+    std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+    settings.write(bytes.data());
+    e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes);
+    GMatchRecord record;
+    record.leftScore = LEFT_SCORE;
+    record.rightScore = RIGHT_SCORE;
+    record.rightServes = 1;
+    record.elapsedMillis = 60000;
+    bytes.assign(GMatchRecord::RECORD_SIZE, 0);
+    record.write(bytes.data());
+    e2e::writeUserFile(s, USER_FILE_AUTOSAVE, bytes);
+}
+
+std::string userFileName(int number) {
+    char name[32];
+    snprintf(name, sizeof name, "%06d.bin", number);
+    return name;
+}
+
+// A pseudo-terminal as a terminal window holds one: the test keeps the
+// master side; closing it is closing the window.
+class Terminal {
+public:
+    Terminal() {
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        // Reading what the program wrote never waits for more.
+        if (master >= 0 && fcntl(master, F_SETFL, O_NONBLOCK) == 0 && grantpt(master) == 0 &&
+            unlockpt(master) == 0) {
+            if (const char* name = ptsname(master)) slave = name;
+        }
+    }
+    ~Terminal() { hangUp(); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    const std::string& slaveName() const { return slave; }
+    // What the program wrote to the terminal so far.
+    std::string output() {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; master >= 0 && (n = read(master, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+        return text;
+    }
+    void hangUp() {
+        if (master >= 0) close(master);
+        master = -1;
+    }
+
+private:
+    int master = -1;
+    std::string slave;
+};
+
+bool stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t name = line.rfind(')');  // the state follows the command's name
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'T';
+}
+
+// One request to end the game, as it reaches the program.
+struct QuitRequest {
+    const char* name;
+    bool onTerminal;  // the game started by a terminal of its own
+    void (*send)(e2e::Session& s, Terminal& terminal);
+};
+
+void PrintTo(const QuitRequest& c, std::ostream* out) { *out << c.name; }
+
+const QuitRequest QUIT_REQUESTS[] = {
+    {"a log-out: SIGTERM and SIGHUP at once", false,
+     [](e2e::Session& s, Terminal&) {
+         s.signal(SIGTERM);
+         s.signal(SIGHUP);
+     }},
+    // The shell passes its SIGHUP on to its jobs; the hang-up follows.
+    {"a closed terminal: SIGHUP then SIGHUP and SIGCONT", false,
+     [](e2e::Session& s, Terminal&) {
+         s.signal(SIGHUP);
+         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         s.signal(SIGHUP);
+         s.signal(SIGCONT);
+     }},
+    {"Ctrl-C twice 5 ms apart", false,
+     [](e2e::Session& s, Terminal&) {
+         s.signal(SIGINT);
+         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         s.signal(SIGINT);
+     }},
+    {"50 SIGTERMs in a burst", false,
+     [](e2e::Session& s, Terminal&) {
+         for (int i = 0; i < 50; ++i) s.signal(SIGTERM);
+     }},
+    {"the terminal window closed", true, [](e2e::Session&, Terminal& terminal) { terminal.hangUp(); }},
+    // The shell sends its stopped job SIGHUP and SIGCONT; then, the shell
+    // gone, the hang-up reaches the orphaned job with SIGHUP and SIGCONT.
+    {"stopped with Ctrl-Z then the terminal closed", false,
+     [](e2e::Session& s, Terminal&) {
+         s.signal(SIGTSTP);
+         EXPECT_TRUE(e2e::waitUntil([&] { return stopped(s.pid()); })) << "Ctrl-Z stops the game";
+         s.signal(SIGHUP);
+         s.signal(SIGCONT);
+         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         s.signal(SIGHUP);
+         s.signal(SIGCONT);
+     }},
+};
+
+class QuitRequestTest : public testing::TestWithParam<QuitRequest> {};
+
+}  // namespace
+
+// The game resumes a saved match and is then asked to end. The files it
+// read are taken away first, so that what lies there afterwards is what
+// this session wrote; the next start resumes the match from it.
+TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
+    const QuitRequest& c = GetParam();
+    e2e::Session s;
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkFromBuild("640x480");
+    data.linkFromBuild("wav");
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    Terminal terminal;
+    ASSERT_TRUE(!c.onTerminal || !terminal.slaveName().empty()) << "no pseudo-terminal";
+    const std::string folder = e2e::userFolder(s);
+    // Starts the game, leaves the title and waits for the match resumed.
+    auto resume = [&](const std::string& onTerminal) {
+        if (!s.start(data.program, "", "", {}, std::nullopt, onTerminal)) return Window(0);
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        if (!w || !e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); })) return Window(0);
+        s.tap(XK_Return);
+        const bool resumed = e2e::waitUntil(
+            [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); });
+        return resumed ? w : Window(0);
+    };
+
+    writeSession(s);
+    const Window w = resume(c.onTerminal ? terminal.slaveName() : "");
+    ASSERT_NE(w, 0u) << s.errors() << terminal.output();
+    // The game has read both files; what lies there at the end it wrote.
+    for (int number : {USER_FILE_SETTINGS, USER_FILE_AUTOSAVE}) std::filesystem::remove(folder + userFileName(number));
+    c.send(s, terminal);
+    EXPECT_EQ(s.waitExit(), 0) << s.errors() << terminal.output();
+    EXPECT_EQ(e2e::folderEntries(folder),
+              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE)}))
+        << "the settings and the match, and no temporary file";
+    const auto kept = e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+    ASSERT_TRUE(kept);
+    GSettings settings;
+    settings.read(kept->data());
+    EXPECT_EQ(settings.levelStats[settings.level].maxScoreTime, LONGEST_TIME_TO_SCORE) << "the statistics kept";
+
+    const Window again = resume("");
+    EXPECT_NE(again, 0u) << "the saved match resumed at " << LEFT_SCORE << ":" << RIGHT_SCORE;
+    if (again) s.requestClose(again);
+    EXPECT_EQ(s.waitExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitSignals, QuitRequestTest, testing::ValuesIn(QUIT_REQUESTS), test::CaseName());
