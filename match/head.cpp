@@ -1,6 +1,7 @@
 #include "match/head.h"
 
 #include "engine/bank.h"
+#include "match/court.h"
 #include "match/random.h"
 #include "match/resources.h"
 
@@ -264,7 +265,7 @@ void GHead::placeSprite() {
     const int32_t w = bank ? bank->width(image) : 0;
     const int32_t h = bank ? bank->height(image) : 0;
     const int32_t px = worldX >> 16;
-    const int32_t py = 445 - (worldY >> 16);
+    const int32_t py = screenRow(worldY);
     const HotSpots& spots = kHotSpots[side ? 0 : 1];
     const int64_t step = (int64_t(frame) - int64_t(animFirst) * 256) >> 8;
 
@@ -283,7 +284,7 @@ void GHead::placeSprite() {
             left = px - spots.riseX;
             top = py - spots.riseY;
         } else if (animMode == HEAD_ANIM_SAD) {
-            top = 446 - h;  // the image's bottom row on the sand line, whatever its height
+            top = screenRow(0) + 1 - h;  // the image's bottom row on the sand line, whatever its height
         }
     }
     x = left * 256;
@@ -314,5 +315,5 @@ int16_t GHead::shadowX() const {
 
 int16_t GHead::shadowY() const {
     const int64_t h = (int64_t(worldY) - restHeight) >> 18;
-    return int16_t(445 - (restHeight >> 16) - h);
+    return int16_t(screenRow(restHeight) - h);
 }

@@ -8,16 +8,13 @@
 #include "engine/seal/sound.h"
 #include "engine/text.h"
 #include "engine/window.h"
+#include "match/court.h"
 #include "match/game.h"
 #include "match/resources.h"
 
 namespace {
 
-constexpr int32_t PIXEL = 65536;
-constexpr int32_t LEFT_SPOT = 159 * PIXEL + 3 * PIXEL / 4;   // serve spots: 159.75 px
-constexpr int32_t RIGHT_SPOT = 479 * PIXEL + PIXEL / 4;      // and 479.25 px
-constexpr int32_t BALL_GROUND = 19 * PIXEL;                  // centre of a ball on the sand
-constexpr int32_t SERVE_HEIGHT_ABOVE_REST = 64;              // whole pixels over a standing head
+constexpr int32_t SERVE_HEIGHT_ABOVE_REST = 64;  // whole pixels over a standing head
 
 // The World Cup's five stages and the computer's level in each.
 constexpr int8_t kStageLevels[] = {LEVEL_EASYRIDE, LEVEL_NOVICE, LEVEL_EXPERT, LEVEL_EXPERT, LEVEL_MASTER};
@@ -42,7 +39,8 @@ constexpr uint32_t MILLIS_WRAP = 4294967;
 
 int32_t stageIndex(int32_t stage) { return stage < 0 ? 0 : stage > LAST_STAGE ? LAST_STAGE : stage; }
 
-int32_t narrowed(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+// The whole pixels of a 16.16 position, rounded down.
+int32_t wholePixels(int32_t v) { return (v >> 16) * PIXEL; }
 
 bool stands(const GHead* head) { return head->worldY <= head->restHeight; }
 
@@ -120,8 +118,8 @@ void GGame::resetForServe(int forced) {
     const bool settled = stands(leftHead) && stands(rightHead) && (ball->worldY >> 15) <= 38;
     if (!forced && !settled) return;
 
-    leftHead->worldX = LEFT_SPOT;
-    rightHead->worldX = RIGHT_SPOT;
+    leftHead->worldX = LEFT_SERVE_SPOT;
+    rightHead->worldX = RIGHT_SERVE_SPOT;
     for (GHead* head : {leftHead, rightHead}) {
         head->worldY = head->restHeight;
         head->vx = head->vy = head->spinTerm = 0;
@@ -132,8 +130,8 @@ void GGame::resetForServe(int forced) {
 
     ball->vx = ball->vy = ball->spin = 0;
     ball->keepInCourt();
-    ball->worldX = (serverHead->worldX >> 16) * PIXEL;
-    ball->worldY = ((serverHead->restHeight >> 16) + SERVE_HEIGHT_ABOVE_REST) * PIXEL;
+    ball->worldX = wholePixels(serverHead->worldX);
+    ball->worldY = wholePixels(serverHead->restHeight) + worldPixels(SERVE_HEIGHT_ABOVE_REST);
     ball->setState(1);
     ball->keepInCourt();
 
@@ -261,12 +259,14 @@ int GGame::onTick() {
         if (state == MATCH_FETCH_BALL) {
             const bool arrived = fetchHead->walkTo(ball->worldX);
             const int64_t gap = int64_t(ball->worldX) - serverHead->worldX;
-            if (arrived || ((gap < 0 ? -gap : gap) >> 15) <= 6) setState(MATCH_WALK_BACK);
+            if (arrived || (magnitude(gap) >> 15) <= 6) setState(MATCH_WALK_BACK);
         }
         if (state == MATCH_WALK_BACK) {
-            const bool leftThere = leftHead->walkTo(LEFT_SPOT);
-            const bool rightThere = rightHead->walkTo(RIGHT_SPOT);
-            const bool ballThere = ball->rollTo(serverHead == leftHead ? 159 * PIXEL : 479 * PIXEL);
+            const bool leftThere = leftHead->walkTo(LEFT_SERVE_SPOT);
+            const bool rightThere = rightHead->walkTo(RIGHT_SERVE_SPOT);
+            // The ball rolls to where the serve holds it.
+            const bool ballThere =
+                ball->rollTo(wholePixels(serverHead == leftHead ? LEFT_SERVE_SPOT : RIGHT_SERVE_SPOT));
             if (leftThere && rightThere && ballThere) {
                 setState(MATCH_SERVE);
                 resetForServe(0);
@@ -443,7 +443,7 @@ void GGame::setState(uint8_t value) {
     case MATCH_FETCH_BALL: {
         const int64_t left = int64_t(leftHead->worldX) - ball->worldX;
         const int64_t right = int64_t(rightHead->worldX) - ball->worldX;
-        fetchHead = (left < 0 ? -left : left) < (right < 0 ? -right : right) ? leftHead : rightHead;
+        fetchHead = magnitude(left) < magnitude(right) ? leftHead : rightHead;
         break;
     }
 
