@@ -17,12 +17,7 @@ namespace {
 constexpr int64_t NEAR_HEIGHT = 166 * int64_t(PIXEL);  // a ball this close above is played directly
 constexpr int64_t HOP_HEIGHT = 83 * int64_t(PIXEL);    // a falling ball lower than this makes it hop
 
-enum : int32_t { TOP_SPEED = 10000, JUMP_SPEED = 5000, RANDOM_JUMP_ODDS = 50 };
-
-void jump(GHead& head) {
-    head.vy = JUMP_SPEED;
-    head.jumpHold = 1;
-}
+enum : int32_t { RANDOM_JUMP_ODDS = 50 };
 
 }  // namespace
 
@@ -36,7 +31,7 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
     if (held) {
         // The serve: the server walks under the ball and jumps as it arrives.
         if (!ballIsMine || head->vy != 0) return;
-        if (head->walkTo(worldX)) jump(*head);
+        if (head->walkTo(worldX)) head->startJump();
         return;
     }
 
@@ -71,19 +66,19 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
         if (hold != 0 || dy <= NEAR_HEIGHT) {
             head->jumpHold = hold;  // a rising ball ends a running boost
             speed = (target - head->worldX) >> shift;
-            if (vy <= 0 && head->worldY <= head->restHeight && dy < HOP_HEIGHT) head->vy = JUMP_SPEED;
+            if (vy <= 0 && head->stands() && dy < HOP_HEIGHT) head->vy = JUMP_SPEED;  // no boost
         } else {
             int64_t aimed = target;
             // A Master runs to where a falling ball comes down to its height.
             if (level == 3 && vy != 0) aimed -= (dy / vy) * vx;
             speed = (aimed - head->worldX) >> shift;
-            if (head->worldY <= head->restHeight && vy < 0) {
+            if (head->stands() && vy < 0) {
                 // A random jump under a ball falling from far above; at
                 // Master the more likely the nearer the net.
                 const int32_t odds =
                     level == 3 ? int32_t((magnitude(d) * 128) / NET_HALF_PIXELS + 10) : RANDOM_JUMP_ODDS;
                 if (nextRandom(seed) % odds == 0)
-                    jump(*head);
+                    head->startJump();
                 else
                     head->jumpHold = 0;
             } else {
@@ -92,8 +87,8 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
         }
     }
 
-    if (speed > TOP_SPEED) speed = TOP_SPEED;
-    if (speed < -TOP_SPEED) speed = -TOP_SPEED;
+    if (speed > WALK_SPEED) speed = WALK_SPEED;
+    if (speed < -WALK_SPEED) speed = -WALK_SPEED;
 
     // A computer that trails runs faster, one that leads slower.
     int64_t k = int64_t(otherHead->score) - head->score;

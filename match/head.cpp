@@ -104,17 +104,14 @@ void GHead::setState(uint8_t value) {
         vx = 0;
     } else if (const GroundLoop* loop = groundLoopOf(value)) {
         // In the air the head keeps its flight; it cheers or sulks once landed.
-        if (worldY > restHeight) return;
+        if (!stands()) return;
         startAnimation(*this, base + loop->first, loop->length, loop->mode);
         vx = 0;
     }
 }
 
 void GHead::onTick() {
-    if (action == ACTION_JUMP && worldY <= restHeight) {
-        vy = 5000;
-        jumpHold = 1;
-    }
+    if (action == ACTION_JUMP && stands()) startJump();
     updateAnimation();
     placeSprite();
 }
@@ -183,7 +180,7 @@ void GHead::updateAnimation() {
         break;
     }
 
-    if (worldY > restHeight || animMode == HEAD_ANIM_FALL) {
+    if (!stands() || animMode == HEAD_ANIM_FALL) {
         if (followsFlight(animMode)) {
             if (vy > 0) {
                 if (imageOf(frame) != base + HEAD_STRETCHED) {
@@ -293,12 +290,12 @@ void GHead::placeSprite() {
 
 bool GHead::walkTo(int32_t target) {
     const int64_t d = (int64_t(target) - worldX) >> 5;
-    if (d > 10000) {
-        vx = 10000;
+    if (d > WALK_SPEED) {
+        vx = WALK_SPEED;
         return false;
     }
-    if (d < -10000) {
-        vx = -10000;
+    if (d < -WALK_SPEED) {
+        vx = -WALK_SPEED;
         return false;
     }
     vx = 0;

@@ -42,8 +42,6 @@ int32_t stageIndex(int32_t stage) { return stage < 0 ? 0 : stage > LAST_STAGE ? 
 // The whole pixels of a 16.16 position, rounded down.
 int32_t wholePixels(int32_t v) { return (v >> 16) * PIXEL; }
 
-bool stands(const GHead* head) { return head->worldY <= head->restHeight; }
-
 // "00" .. "59": two digits at least.
 void twoDigits(char* text, int32_t value) {
     intToText(text, value);
@@ -115,7 +113,7 @@ void GGame::showClock() {
 
 void GGame::resetForServe(int forced) {
     if (state != MATCH_SERVE) return;
-    const bool settled = stands(leftHead) && stands(rightHead) && (ball->worldY >> 15) <= 38;
+    const bool settled = leftHead->stands() && rightHead->stands() && (ball->worldY >> 15) <= 38;
     if (!forced && !settled) return;
 
     leftHead->worldX = LEFT_SERVE_SPOT;
@@ -166,7 +164,7 @@ int GGame::onTick() {
 
     if (demo) {
         // The demo paces itself while everything lies still.
-        if ((stands(leftHead) && stands(rightHead) && (ball->worldY >> 15) <= 38) || ball->held) {
+        if ((leftHead->stands() && rightHead->stands() && (ball->worldY >> 15) <= 38) || ball->held) {
             if (countdown > 0) countdown = int16_t(countdown > DEMO_STEP ? countdown - DEMO_STEP : 0);
             if (countdown <= 0) {
                 if (state == MATCH_SERVE) {
@@ -253,7 +251,7 @@ int GGame::onTick() {
         }
 
         // Between the rallies.
-        if (state == MATCH_POINT && ball->worldY <= BALL_GROUND && stands(leftHead) && stands(rightHead) &&
+        if (state == MATCH_POINT && ball->worldY <= BALL_GROUND && leftHead->stands() && rightHead->stands() &&
             countdown <= 0 && ball->vx == 0)
             setState(MATCH_FETCH_BALL);
         if (state == MATCH_FETCH_BALL) {

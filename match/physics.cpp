@@ -95,7 +95,7 @@ void rebound(GBall& ball, int64_t ex, int64_t ey, int64_t m, int64_t wx, int64_t
 
 // Gravity and the sand for one head, then its move.
 void moveHead(GHead& head) {
-    if (head.worldY > head.restHeight) {
+    if (!head.stands()) {
         head.vy -= GRAVITY;
     } else {
         if (head.vy == 0)
