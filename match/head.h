@@ -39,9 +39,9 @@ enum : int16_t {
     HEAD_IMAGE_COUNT = 57,
 };
 
-// A head's speeds, in 16.16 units a twelfth of a sub-step: its walk (with
-// the keys, to a spot, and the most a computer player asks before the
-// handicap) and the lift that starts a jump.
+// A head's speeds (16.16 pixels, added 12 times a sub-step): its walk, with
+// the keys, to a spot and at most for a computer player before its
+// handicap, and the lift that starts a jump.
 enum : int32_t { WALK_SPEED = 10000, JUMP_SPEED = 5000 };
 
 // What the match tells a head to do (GHead::setState).

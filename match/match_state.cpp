@@ -42,6 +42,25 @@ int32_t stageIndex(int32_t stage) { return stage < 0 ? 0 : stage > LAST_STAGE ? 
 // The whole pixels of a 16.16 position, rounded down.
 int32_t wholePixels(int32_t v) { return (v >> 16) * PIXEL; }
 
+// Everything lies still: both heads stand and the ball's centre is below
+// 19.5 px, on the sand. An unforced serve set-up and the demo's pacing wait
+// for it.
+bool liesStill(const GGame& game) {
+    return game.leftHead->stands() && game.rightHead->stands() && game.ball->worldY < BALL_GROUND + PIXEL / 2;
+}
+
+// The record as the match would resume with these scores, clock and stage.
+void fillRecord(GGame& game, int32_t leftScore, int32_t rightScore, int32_t elapsedMillis, int32_t stage) {
+    GMatchRecord& record = game.record;
+    record.leftScore = leftScore;
+    record.rightScore = rightScore;
+    record.elapsedMillis = elapsedMillis;
+    record.clockStartMillis = game.clockStartMillis;
+    record.rightServes = game.serverHead != game.leftHead ? 1 : 0;
+    record.stage = uint8_t(stage);
+    record.stats = game.matchStats;
+}
+
 // "00" .. "59": two digits at least.
 void twoDigits(char* text, int32_t value) {
     intToText(text, value);
@@ -93,15 +112,7 @@ int32_t GGame::timeBonus() const {
     return elapsedMillis < limit ? narrowed((limit - elapsedMillis) / 100) : 0;
 }
 
-void GGame::refreshRecord() {
-    record.leftScore = leftHead->score;
-    record.rightScore = rightHead->score;
-    record.elapsedMillis = elapsedMillis;
-    record.clockStartMillis = clockStartMillis;
-    record.rightServes = serverHead != leftHead ? 1 : 0;
-    record.stage = uint8_t(stage);
-    record.stats = matchStats;
-}
+void GGame::refreshRecord() { fillRecord(*this, leftHead->score, rightHead->score, elapsedMillis, stage); }
 
 void GGame::showClock() {
     char text[12];
@@ -113,8 +124,7 @@ void GGame::showClock() {
 
 void GGame::resetForServe(int forced) {
     if (state != MATCH_SERVE) return;
-    const bool settled = leftHead->stands() && rightHead->stands() && (ball->worldY >> 15) <= 38;
-    if (!forced && !settled) return;
+    if (!forced && !liesStill(*this)) return;
 
     leftHead->worldX = LEFT_SERVE_SPOT;
     rightHead->worldX = RIGHT_SERVE_SPOT;
@@ -164,7 +174,7 @@ int GGame::onTick() {
 
     if (demo) {
         // The demo paces itself while everything lies still.
-        if ((leftHead->stands() && rightHead->stands() && (ball->worldY >> 15) <= 38) || ball->held) {
+        if (liesStill(*this) || ball->held) {
             if (countdown > 0) countdown = int16_t(countdown > DEMO_STEP ? countdown - DEMO_STEP : 0);
             if (countdown <= 0) {
                 if (state == MATCH_SERVE) {
@@ -467,12 +477,7 @@ void GGame::setState(uint8_t value) {
         countdown = CUP_WON_COUNTDOWN;
         // The stage's bonuses are in the total now: a match saved from here
         // on resumes at the start of the next stage, never replays this one.
-        record.leftScore = record.rightScore = 0;
-        record.elapsedMillis = 0;
-        record.clockStartMillis = clockStartMillis;
-        record.rightServes = serverHead != leftHead ? 1 : 0;
-        record.stage = uint8_t(stageIndex(stage + 1));
-        record.stats = matchStats;
+        fillRecord(*this, 0, 0, 0, stageIndex(stage + 1));
         break;
     }
 
