@@ -94,9 +94,7 @@ int8_t GGame::computerLevel() const {
 
 int GGame::isMatchOver() const {
     const int32_t points = resources->settings->pointsToWin;
-    const int64_t left = leftHead->score, right = rightHead->score;
-    const int64_t lead = left > right ? left - right : right - left;
-    return (left >= points || right >= points) && state != MATCH_OVER && lead >= 2;
+    return state != MATCH_OVER && scoresDecideMatch(leftHead->score, rightHead->score, points);
 }
 
 int32_t GGame::winBonus() const {
