@@ -37,7 +37,7 @@ enum : uint8_t { DEMO_LEVEL = LEVEL_EXPERT };
 // The reading of currentMillis starts again at 0 every 2^32 microseconds.
 constexpr uint32_t MILLIS_WRAP = 4294967;
 
-int32_t stageIndex(int32_t stage) { return stage < 0 ? 0 : stage > LAST_STAGE ? LAST_STAGE : stage; }
+int32_t stageIndex(int32_t stage) { return limited(stage, 0, LAST_STAGE); }
 
 // The whole pixels of a 16.16 position, rounded down.
 int32_t wholePixels(int32_t v) { return (v >> 16) * PIXEL; }
