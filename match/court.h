@@ -28,10 +28,10 @@ constexpr int32_t RIGHT_SERVE_SPOT = worldPixels(479) + PIXEL / 4;     // 479.25
 constexpr int32_t BALL_RADIUS = 19;                        // pixels
 constexpr int32_t BALL_GROUND = worldPixels(BALL_RADIUS);  // the ball's centre when it lies on the sand
 
-// Half pixels from the net line to x: not positive on the left half (a
-// centre from 319.5 up to 320 px gives 0), positive on the right half. The
-// net stands as many half pixels from either wall.
+// The net line in half pixels, and so its distance from either wall.
 constexpr int32_t NET_HALF_PIXELS = NET_X >> 15;
+// Half pixels from the net line to x, rounded down: negative left of the
+// line, 0 from 319.5 up to 320 px, positive from 320 px on.
 constexpr int32_t halfPixelsFromNet(int32_t x) { return (x >> 15) - NET_HALF_PIXELS; }
 
 // The window row of a world height, in whole pixels.
@@ -41,6 +41,8 @@ constexpr int32_t screenRow(int32_t y) { return CEILING_PIXELS - (y >> 16); }
 // bits; this brings one back into 32 bits, saturated.
 constexpr int32_t narrowed(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 
+// v kept within low ... high.
 constexpr int32_t limited(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
+// |v|.
 constexpr int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
