@@ -1,13 +1,8 @@
 #include "match/ball.h"
 
+#include "match/court.h"
+
 namespace {
-
-enum : int32_t {
-    COURT_RIGHT = 639 * 65536,    // the right wall, 16.16
-    COURT_CEILING = 445 * 65536,  // the ceiling
-};
-
-int32_t limited(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // A velocity leaving the court comes back at an eighth of its size, rounded
 // so that a small one toward the left or the floor still turns around.
@@ -32,20 +27,20 @@ void GBall::keepInCourt() {
     if (worldX < 0) {
         worldX = 0;
         if (vx < 0) vx = backFromLow(vx);
-    } else if (worldX > COURT_RIGHT) {
-        worldX = COURT_RIGHT;
+    } else if (worldX > RIGHT_WALL_X) {
+        worldX = RIGHT_WALL_X;
         if (vx > 0) vx = backFromHigh(vx);
     }
     if (worldY < 0) {
         worldY = 0;
         if (vy < 0) vy = backFromLow(vy);
-    } else if (worldY > COURT_CEILING) {
-        worldY = COURT_CEILING;
+    } else if (worldY > CEILING_Y) {
+        worldY = CEILING_Y;
         if (vy > 0) vy = backFromHigh(vy);
     }
-    // The sprite stays whole on the screen.
+    // The sprite stays whole on the screen, and never below the sand.
     x = limited(worldX >> 16, 20, 620) * 256;
-    y = limited(445 - (worldY >> 16), 20, 426) * 256;
+    y = limited(screenRow(worldY), 20, screenRow(BALL_GROUND)) * 256;
 }
 
 bool GBall::rollTo(int32_t target) {
@@ -68,13 +63,13 @@ bool GBall::rollTo(int32_t target) {
 }
 
 // A quarter of the height above a ball lying on the sand, in whole pixels,
-// moves the shadow right and up.
+// moves the shadow right and up from under that ball.
 int16_t GBall::shadowX() const {
-    const int64_t h = (int64_t(worldY) - BALL_RADIUS * 65536) >> 18;
+    const int64_t h = (int64_t(worldY) - BALL_GROUND) >> 18;
     return int16_t((worldX >> 16) + 3 * h);
 }
 
 int16_t GBall::shadowY() const {
-    const int64_t h = (int64_t(worldY) - BALL_RADIUS * 65536) >> 18;
-    return int16_t(426 - h);
+    const int64_t h = (int64_t(worldY) - BALL_GROUND) >> 18;
+    return int16_t(screenRow(BALL_GROUND) - h);
 }

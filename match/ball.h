@@ -11,8 +11,6 @@ class GHead;
 
 enum : int16_t { FRAME_BALL = 236 };  // four rotation frames, 236-239
 
-enum : int32_t { BALL_RADIUS = 19 };  // pixels
-
 class GBall : public OClip {
 public:
     uint8_t held = 0;               // 1 while it hangs above the server before the serve

@@ -7,26 +7,17 @@
 #include <cstdint>
 
 #include "match/ball.h"
+#include "match/court.h"
 #include "match/game.h"
 #include "match/head.h"
 #include "match/random.h"
 
 namespace {
 
-constexpr int32_t PIXEL = 65536;
-constexpr int32_t LEFT_HOME = 159 * PIXEL + 3 * PIXEL / 4;   // 159.75 px
-constexpr int32_t RIGHT_HOME = 479 * PIXEL + PIXEL / 4;      // 479.25 px
-constexpr int64_t NEAR_HEIGHT = 166 * int64_t(PIXEL);        // a ball this close above is played directly
-constexpr int64_t HOP_HEIGHT = 83 * int64_t(PIXEL);          // a falling ball lower than this makes it hop
+constexpr int64_t NEAR_HEIGHT = 166 * int64_t(PIXEL);  // a ball this close above is played directly
+constexpr int64_t HOP_HEIGHT = 83 * int64_t(PIXEL);    // a falling ball lower than this makes it hop
 
-enum : int32_t { TOP_SPEED = 10000, JUMP_SPEED = 5000, RANDOM_JUMP_ODDS = 50 };
-
-int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
-
-void jump(GHead& head) {
-    head.vy = JUMP_SPEED;
-    head.jumpHold = 1;
-}
+enum : int32_t { RANDOM_JUMP_ODDS = 50 };
 
 }  // namespace
 
@@ -40,16 +31,16 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
     if (held) {
         // The serve: the server walks under the ball and jumps as it arrives.
         if (!ballIsMine || head->vy != 0) return;
-        if (head->walkTo(worldX)) jump(*head);
+        if (head->walkTo(worldX)) head->startJump();
         return;
     }
 
     // Half pixels from the net: not positive on the left half.
-    const int16_t d = int16_t((head->worldX >> 15) - 639);
+    const int16_t d = int16_t(halfPixelsFromNet(head->worldX));
     // The head aims beside the ball, toward its own wall, the more so the
     // farther from the net and the higher it is. A head at the ceiling's
     // height (never reached in play) aims as from just below it.
-    int32_t below = 445 - (head->worldY >> 16);
+    int32_t below = CEILING_PIXELS - (head->worldY >> 16);
     if (below < 1) below = 1;
     const int64_t aim = int64_t((83 * int32_t(d)) / below) * 8192;
     const int64_t dy = int64_t(worldY) - head->worldY;
@@ -64,7 +55,8 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
         playsBall = ballIsMine && !spent;
     }
     if (!playsBall) {
-        const int32_t home = d <= 0 ? LEFT_HOME : RIGHT_HOME;
+        // Home to the serve spot of the half it stands on.
+        const int32_t home = d <= 0 ? LEFT_SERVE_SPOT : RIGHT_SERVE_SPOT;
         speed = (int64_t(home) - head->worldX) >> 5;
     } else if (worldY <= head->worldY) {
         speed = 0;  // the ball is below: wait
@@ -74,18 +66,19 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
         if (hold != 0 || dy <= NEAR_HEIGHT) {
             head->jumpHold = hold;  // a rising ball ends a running boost
             speed = (target - head->worldX) >> shift;
-            if (vy <= 0 && head->worldY <= head->restHeight && dy < HOP_HEIGHT) head->vy = JUMP_SPEED;
+            if (vy <= 0 && head->stands() && dy < HOP_HEIGHT) head->vy = JUMP_SPEED;  // no boost
         } else {
             int64_t aimed = target;
             // A Master runs to where a falling ball comes down to its height.
             if (level == 3 && vy != 0) aimed -= (dy / vy) * vx;
             speed = (aimed - head->worldX) >> shift;
-            if (head->worldY <= head->restHeight && vy < 0) {
+            if (head->stands() && vy < 0) {
                 // A random jump under a ball falling from far above; at
                 // Master the more likely the nearer the net.
-                const int32_t odds = level == 3 ? int32_t((magnitude(d) * 128) / 639 + 10) : RANDOM_JUMP_ODDS;
+                const int32_t odds =
+                    level == 3 ? int32_t((magnitude(d) * 128) / NET_HALF_PIXELS + 10) : RANDOM_JUMP_ODDS;
                 if (nextRandom(seed) % odds == 0)
-                    jump(*head);
+                    head->startJump();
                 else
                     head->jumpHold = 0;
             } else {
@@ -94,8 +87,8 @@ void GBall::computerPlay(GHead* head, GHead* otherHead, GGame* game, int8_t leve
         }
     }
 
-    if (speed > TOP_SPEED) speed = TOP_SPEED;
-    if (speed < -TOP_SPEED) speed = -TOP_SPEED;
+    if (speed > WALK_SPEED) speed = WALK_SPEED;
+    if (speed < -WALK_SPEED) speed = -WALK_SPEED;
 
     // A computer that trails runs faster, one that leads slower.
     int64_t k = int64_t(otherHead->score) - head->score;

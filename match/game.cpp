@@ -8,30 +8,22 @@
 #include "engine/seal/sound.h"
 #include "engine/window.h"
 #include "match/background.h"
+#include "match/court.h"
 #include "match/resources.h"
 
 namespace {
-
-// 16.16 world pixels.
-constexpr int32_t worldPixels(int whole, int half = 0) { return whole * 65536 + half * 32768; }
-
-constexpr int32_t NET_X = worldPixels(319, 1);  // the net stands on x 319.5
-constexpr int32_t NET_GAP_TOP = worldPixels(83);
-constexpr int32_t NET_BAND_TOP = worldPixels(208);
-constexpr int32_t COURT_RIGHT = worldPixels(639);
-constexpr int32_t COURT_TOP = worldPixels(445);
 
 // The court boundary, in the order of the segment array.
 struct SegmentEnds {
     int32_t fromX, fromY, toX, toY;
 };
 constexpr SegmentEnds kCourt[COURT_SEGMENT_COUNT] = {
-    {0, 0, COURT_RIGHT, 0},                     // ground
-    {NET_X, NET_GAP_TOP, NET_X, 0},             // gap under the net
-    {NET_X, NET_BAND_TOP, NET_X, NET_GAP_TOP},  // net band
-    {0, COURT_TOP, 0, 0},                       // left wall
-    {0, COURT_TOP, COURT_RIGHT, COURT_TOP},     // ceiling
-    {COURT_RIGHT, COURT_TOP, COURT_RIGHT, 0},   // right wall
+    {0, 0, RIGHT_WALL_X, 0},                     // ground
+    {NET_X, NET_GAP_TOP, NET_X, 0},              // gap under the net
+    {NET_X, NET_BAND_TOP, NET_X, NET_GAP_TOP},   // net band
+    {0, CEILING_Y, 0, 0},                        // left wall
+    {0, CEILING_Y, RIGHT_WALL_X, CEILING_Y},     // ceiling
+    {RIGHT_WALL_X, CEILING_Y, RIGHT_WALL_X, 0},  // right wall
 };
 
 // The toolbar: the menu button at the top left, the others at the top right.

@@ -1,6 +1,7 @@
 #include "match/head.h"
 
 #include "engine/bank.h"
+#include "match/court.h"
 #include "match/random.h"
 #include "match/resources.h"
 
@@ -103,17 +104,14 @@ void GHead::setState(uint8_t value) {
         vx = 0;
     } else if (const GroundLoop* loop = groundLoopOf(value)) {
         // In the air the head keeps its flight; it cheers or sulks once landed.
-        if (worldY > restHeight) return;
+        if (!stands()) return;
         startAnimation(*this, base + loop->first, loop->length, loop->mode);
         vx = 0;
     }
 }
 
 void GHead::onTick() {
-    if (action == ACTION_JUMP && worldY <= restHeight) {
-        vy = 5000;
-        jumpHold = 1;
-    }
+    if (action == ACTION_JUMP && stands()) startJump();
     updateAnimation();
     placeSprite();
 }
@@ -182,7 +180,7 @@ void GHead::updateAnimation() {
         break;
     }
 
-    if (worldY > restHeight || animMode == HEAD_ANIM_FALL) {
+    if (!stands() || animMode == HEAD_ANIM_FALL) {
         if (followsFlight(animMode)) {
             if (vy > 0) {
                 if (imageOf(frame) != base + HEAD_STRETCHED) {
@@ -264,7 +262,7 @@ void GHead::placeSprite() {
     const int32_t w = bank ? bank->width(image) : 0;
     const int32_t h = bank ? bank->height(image) : 0;
     const int32_t px = worldX >> 16;
-    const int32_t py = 445 - (worldY >> 16);
+    const int32_t py = screenRow(worldY);
     const HotSpots& spots = kHotSpots[side ? 0 : 1];
     const int64_t step = (int64_t(frame) - int64_t(animFirst) * 256) >> 8;
 
@@ -283,7 +281,7 @@ void GHead::placeSprite() {
             left = px - spots.riseX;
             top = py - spots.riseY;
         } else if (animMode == HEAD_ANIM_SAD) {
-            top = 446 - h;  // the image's bottom row on the sand line, whatever its height
+            top = screenRow(0) + 1 - h;  // the image's bottom row on the sand line, whatever its height
         }
     }
     x = left * 256;
@@ -292,12 +290,12 @@ void GHead::placeSprite() {
 
 bool GHead::walkTo(int32_t target) {
     const int64_t d = (int64_t(target) - worldX) >> 5;
-    if (d > 10000) {
-        vx = 10000;
+    if (d > WALK_SPEED) {
+        vx = WALK_SPEED;
         return false;
     }
-    if (d < -10000) {
-        vx = -10000;
+    if (d < -WALK_SPEED) {
+        vx = -WALK_SPEED;
         return false;
     }
     vx = 0;
@@ -314,5 +312,5 @@ int16_t GHead::shadowX() const {
 
 int16_t GHead::shadowY() const {
     const int64_t h = (int64_t(worldY) - restHeight) >> 18;
-    return int16_t(445 - (restHeight >> 16) - h);
+    return int16_t(screenRow(restHeight) - h);
 }

@@ -39,6 +39,11 @@ enum : int16_t {
     HEAD_IMAGE_COUNT = 57,
 };
 
+// A head's speeds (16.16 pixels, added 12 times a sub-step): its walk, with
+// the keys, to a spot and at most for a computer player before its
+// handicap, and the lift that starts a jump.
+enum : int32_t { WALK_SPEED = 10000, JUMP_SPEED = 5000 };
+
 // What the match tells a head to do (GHead::setState).
 enum : uint8_t {
     ACTION_IDLE = 0,   // idle loop
@@ -96,6 +101,14 @@ public:
     void updateAnimation();
     // Sprite position from the world position and the image's hot spot.
     void placeSprite();
+    // On the sand or sunk into it: not above its rest height.
+    bool stands() const { return worldY <= restHeight; }
+    // Starts a jump: the lift and a full boost, which the match adds frame
+    // by frame while jumpHold runs.
+    void startJump() {
+        vy = JUMP_SPEED;
+        jumpHold = 1;
+    }
     // Walks toward x at full speed; true (stopped exactly on x) once within
     // about 4.88 px.
     bool walkTo(int32_t x);

@@ -21,11 +21,6 @@
 
 namespace {
 
-// 16.16 world pixels a sub-step factor; a jump's first lift. The boost of
-// the next frames comes from the state machine while jumpHold runs.
-constexpr int32_t WALK_SPEED = 10000;
-constexpr int32_t JUMP_SPEED = 5000;
-
 // Pointer motion beyond these (window pixels) walks or jumps the head.
 constexpr int DRAG_WALK_PX = 4;
 constexpr int DRAG_JUMP_PX = 5;
@@ -65,13 +60,9 @@ GHead* headOf(const GGame& game, Player player) {
     return player == FIRST_PLAYER ? game.humanHead : nullptr;
 }
 
-bool stands(const GHead& head) { return head.worldY <= head.restHeight; }
-
 // A head in the air ignores a jump.
 void jump(GHead& head) {
-    if (!stands(head)) return;
-    head.vy = JUMP_SPEED;
-    head.jumpHold = 1;
+    if (head.stands()) head.startJump();
 }
 
 bool inPlay(const GGame& game) { return game.state == MATCH_RALLY || game.state == MATCH_SERVE; }
@@ -194,7 +185,7 @@ int GGame::onPointerMove(int16_t px, int16_t py) {
     GHead& head = *humanHead;
     if (abs(px - pointerX) > DRAG_WALK_PX && countdown <= 0) head.vx = px > pointerX ? WALK_SPEED : -WALK_SPEED;
     // A drag of 6 px down jumps as well as one up; no upward motion ends the boost.
-    if (abs(py - pointerY) > DRAG_JUMP_PX && countdown <= 0 && stands(head)) jump(head);
+    if (abs(py - pointerY) > DRAG_JUMP_PX && countdown <= 0 && head.stands()) jump(head);
     else if (py >= pointerY) head.jumpHold = 0;
     pointerX = px;
     pointerY = py;

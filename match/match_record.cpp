@@ -28,6 +28,11 @@ uint32_t get32(const uint8_t* at) {
 
 }  // namespace
 
+bool scoresDecideMatch(int64_t leftScore, int64_t rightScore, int32_t pointsToWin) {
+    const int64_t lead = leftScore > rightScore ? leftScore - rightScore : rightScore - leftScore;
+    return (leftScore >= pointsToWin || rightScore >= pointsToWin) && lead >= 2;
+}
+
 void GMatchRecord::write(uint8_t* bytes) const {
     memset(bytes, 0, RECORD_SIZE);
     put32(bytes + AT_LEFT_SCORE, uint32_t(leftScore));
@@ -54,7 +59,6 @@ bool GMatchRecord::belongsToMatch(int pointsToWin) const {
     if (leftScore < 0 || leftScore > SCORE_LIMIT || rightScore < 0 || rightScore > SCORE_LIMIT) return false;
     // The record is refreshed only while the match goes on: a side at the
     // match length two points ahead has already won it.
-    const int32_t lead = leftScore > rightScore ? leftScore - rightScore : rightScore - leftScore;
-    if ((leftScore >= pointsToWin || rightScore >= pointsToWin) && lead >= 2) return false;
+    if (scoresDecideMatch(leftScore, rightScore, pointsToWin)) return false;
     return elapsedMillis >= 0 && elapsedMillis <= GLevelStats::VALUE_LIMIT;
 }

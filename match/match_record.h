@@ -8,6 +8,10 @@
 
 #include "match/settings.h"
 
+// True when the scores end a match of the given length: a side has reached
+// it two points ahead.
+bool scoresDecideMatch(int64_t leftScore, int64_t rightScore, int32_t pointsToWin);
+
 struct GMatchRecord {
     enum { RECORD_SIZE = 48 };
     // No match of any length gets a side this far.

@@ -8,16 +8,13 @@
 #include "engine/seal/sound.h"
 #include "engine/text.h"
 #include "engine/window.h"
+#include "match/court.h"
 #include "match/game.h"
 #include "match/resources.h"
 
 namespace {
 
-constexpr int32_t PIXEL = 65536;
-constexpr int32_t LEFT_SPOT = 159 * PIXEL + 3 * PIXEL / 4;   // serve spots: 159.75 px
-constexpr int32_t RIGHT_SPOT = 479 * PIXEL + PIXEL / 4;      // and 479.25 px
-constexpr int32_t BALL_GROUND = 19 * PIXEL;                  // centre of a ball on the sand
-constexpr int32_t SERVE_HEIGHT_ABOVE_REST = 64;              // whole pixels over a standing head
+constexpr int32_t SERVE_HEIGHT_ABOVE_REST = 64;  // whole pixels over a standing head
 
 // The World Cup's five stages and the computer's level in each.
 constexpr int8_t kStageLevels[] = {LEVEL_EASYRIDE, LEVEL_NOVICE, LEVEL_EXPERT, LEVEL_EXPERT, LEVEL_MASTER};
@@ -40,11 +37,29 @@ enum : uint8_t { DEMO_LEVEL = LEVEL_EXPERT };
 // The reading of currentMillis starts again at 0 every 2^32 microseconds.
 constexpr uint32_t MILLIS_WRAP = 4294967;
 
-int32_t stageIndex(int32_t stage) { return stage < 0 ? 0 : stage > LAST_STAGE ? LAST_STAGE : stage; }
+int32_t stageIndex(int32_t stage) { return limited(stage, 0, LAST_STAGE); }
 
-int32_t narrowed(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
+// The whole pixels of a 16.16 position, rounded down.
+int32_t wholePixels(int32_t v) { return (v >> 16) * PIXEL; }
 
-bool stands(const GHead* head) { return head->worldY <= head->restHeight; }
+// Everything lies still: both heads stand and the ball's centre is below
+// 19.5 px, on the sand. An unforced serve set-up and the demo's pacing wait
+// for it.
+bool liesStill(const GGame& game) {
+    return game.leftHead->stands() && game.rightHead->stands() && game.ball->worldY < BALL_GROUND + PIXEL / 2;
+}
+
+// The record as the match would resume with these scores, clock and stage.
+void fillRecord(GGame& game, int32_t leftScore, int32_t rightScore, int32_t elapsedMillis, int32_t stage) {
+    GMatchRecord& record = game.record;
+    record.leftScore = leftScore;
+    record.rightScore = rightScore;
+    record.elapsedMillis = elapsedMillis;
+    record.clockStartMillis = game.clockStartMillis;
+    record.rightServes = game.serverHead != game.leftHead ? 1 : 0;
+    record.stage = uint8_t(stage);
+    record.stats = game.matchStats;
+}
 
 // "00" .. "59": two digits at least.
 void twoDigits(char* text, int32_t value) {
@@ -79,9 +94,7 @@ int8_t GGame::computerLevel() const {
 
 int GGame::isMatchOver() const {
     const int32_t points = resources->settings->pointsToWin;
-    const int64_t left = leftHead->score, right = rightHead->score;
-    const int64_t lead = left > right ? left - right : right - left;
-    return (left >= points || right >= points) && state != MATCH_OVER && lead >= 2;
+    return state != MATCH_OVER && scoresDecideMatch(leftHead->score, rightHead->score, points);
 }
 
 int32_t GGame::winBonus() const {
@@ -97,15 +110,7 @@ int32_t GGame::timeBonus() const {
     return elapsedMillis < limit ? narrowed((limit - elapsedMillis) / 100) : 0;
 }
 
-void GGame::refreshRecord() {
-    record.leftScore = leftHead->score;
-    record.rightScore = rightHead->score;
-    record.elapsedMillis = elapsedMillis;
-    record.clockStartMillis = clockStartMillis;
-    record.rightServes = serverHead != leftHead ? 1 : 0;
-    record.stage = uint8_t(stage);
-    record.stats = matchStats;
-}
+void GGame::refreshRecord() { fillRecord(*this, leftHead->score, rightHead->score, elapsedMillis, stage); }
 
 void GGame::showClock() {
     char text[12];
@@ -117,11 +122,10 @@ void GGame::showClock() {
 
 void GGame::resetForServe(int forced) {
     if (state != MATCH_SERVE) return;
-    const bool settled = stands(leftHead) && stands(rightHead) && (ball->worldY >> 15) <= 38;
-    if (!forced && !settled) return;
+    if (!forced && !liesStill(*this)) return;
 
-    leftHead->worldX = LEFT_SPOT;
-    rightHead->worldX = RIGHT_SPOT;
+    leftHead->worldX = LEFT_SERVE_SPOT;
+    rightHead->worldX = RIGHT_SERVE_SPOT;
     for (GHead* head : {leftHead, rightHead}) {
         head->worldY = head->restHeight;
         head->vx = head->vy = head->spinTerm = 0;
@@ -132,8 +136,8 @@ void GGame::resetForServe(int forced) {
 
     ball->vx = ball->vy = ball->spin = 0;
     ball->keepInCourt();
-    ball->worldX = (serverHead->worldX >> 16) * PIXEL;
-    ball->worldY = ((serverHead->restHeight >> 16) + SERVE_HEIGHT_ABOVE_REST) * PIXEL;
+    ball->worldX = wholePixels(serverHead->worldX);
+    ball->worldY = wholePixels(serverHead->restHeight) + worldPixels(SERVE_HEIGHT_ABOVE_REST);
     ball->setState(1);
     ball->keepInCourt();
 
@@ -168,7 +172,7 @@ int GGame::onTick() {
 
     if (demo) {
         // The demo paces itself while everything lies still.
-        if ((stands(leftHead) && stands(rightHead) && (ball->worldY >> 15) <= 38) || ball->held) {
+        if (liesStill(*this) || ball->held) {
             if (countdown > 0) countdown = int16_t(countdown > DEMO_STEP ? countdown - DEMO_STEP : 0);
             if (countdown <= 0) {
                 if (state == MATCH_SERVE) {
@@ -255,18 +259,20 @@ int GGame::onTick() {
         }
 
         // Between the rallies.
-        if (state == MATCH_POINT && ball->worldY <= BALL_GROUND && stands(leftHead) && stands(rightHead) &&
+        if (state == MATCH_POINT && ball->worldY <= BALL_GROUND && leftHead->stands() && rightHead->stands() &&
             countdown <= 0 && ball->vx == 0)
             setState(MATCH_FETCH_BALL);
         if (state == MATCH_FETCH_BALL) {
             const bool arrived = fetchHead->walkTo(ball->worldX);
             const int64_t gap = int64_t(ball->worldX) - serverHead->worldX;
-            if (arrived || ((gap < 0 ? -gap : gap) >> 15) <= 6) setState(MATCH_WALK_BACK);
+            if (arrived || (magnitude(gap) >> 15) <= 6) setState(MATCH_WALK_BACK);
         }
         if (state == MATCH_WALK_BACK) {
-            const bool leftThere = leftHead->walkTo(LEFT_SPOT);
-            const bool rightThere = rightHead->walkTo(RIGHT_SPOT);
-            const bool ballThere = ball->rollTo(serverHead == leftHead ? 159 * PIXEL : 479 * PIXEL);
+            const bool leftThere = leftHead->walkTo(LEFT_SERVE_SPOT);
+            const bool rightThere = rightHead->walkTo(RIGHT_SERVE_SPOT);
+            // The ball rolls to where the serve holds it.
+            const bool ballThere =
+                ball->rollTo(wholePixels(serverHead == leftHead ? LEFT_SERVE_SPOT : RIGHT_SERVE_SPOT));
             if (leftThere && rightThere && ballThere) {
                 setState(MATCH_SERVE);
                 resetForServe(0);
@@ -443,7 +449,7 @@ void GGame::setState(uint8_t value) {
     case MATCH_FETCH_BALL: {
         const int64_t left = int64_t(leftHead->worldX) - ball->worldX;
         const int64_t right = int64_t(rightHead->worldX) - ball->worldX;
-        fetchHead = (left < 0 ? -left : left) < (right < 0 ? -right : right) ? leftHead : rightHead;
+        fetchHead = magnitude(left) < magnitude(right) ? leftHead : rightHead;
         break;
     }
 
@@ -469,12 +475,7 @@ void GGame::setState(uint8_t value) {
         countdown = CUP_WON_COUNTDOWN;
         // The stage's bonuses are in the total now: a match saved from here
         // on resumes at the start of the next stage, never replays this one.
-        record.leftScore = record.rightScore = 0;
-        record.elapsedMillis = 0;
-        record.clockStartMillis = clockStartMillis;
-        record.rightServes = serverHead != leftHead ? 1 : 0;
-        record.stage = uint8_t(stageIndex(stage + 1));
-        record.stats = matchStats;
+        fillRecord(*this, 0, 0, 0, stageIndex(stage + 1));
         break;
     }
 

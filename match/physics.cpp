@@ -13,28 +13,25 @@
 #include <utility>
 
 #include "engine/seal/sound.h"
+#include "match/court.h"
 #include "match/game.h"
 
 namespace {
 
-constexpr int32_t PIXEL = 65536;
-constexpr int32_t NET_X = 319 * PIXEL + PIXEL / 2;
-
 enum : int32_t {
-    GRAVITY = 60,            // taken from a vertical speed every sub-step
-    MOVE_FACTOR = 12,        // position += 12 x velocity a sub-step
-    HEAD_RISE = 11915,       // a head sunk into the sand rises 0.18 px a sub-step
-    HEAD_REACH = 166,        // quarter pixels: a head touches the ball within 41.5 px
-    BALL_REACH = 76,         // quarter pixels: the ball's radius, 19 px
-    RECOUNT_SUB_STEPS = 12,  // a head in contact counts again only after more than this
-    BALL_GROUND = 19 * PIXEL,  // the ball's centre when it lies on the sand
-    RESTING_SPEED = 60,        // a bounce that leaves no more than this ends on the sand
-    SEGMENT_STEPS = 1 << 20,   // a segment's parameter runs 0 .. 2^20
+    GRAVITY = 60,                  // taken from a vertical speed every sub-step
+    MOVE_FACTOR = 12,              // position += 12 x velocity a sub-step
+    HEAD_RISE = 11915,             // a head sunk into the sand rises 0.18 px a sub-step
+    HEAD_REACH = 166,              // quarter pixels: a head touches the ball within 41.5 px
+    BALL_REACH = 4 * BALL_RADIUS,  // quarter pixels: the ball's radius
+    RECOUNT_SUB_STEPS = 12,        // a head in contact counts again only after more than this
+    RESTING_SPEED = 60,            // a bounce that leaves no more than this ends on the sand
+    SEGMENT_STEPS = 1 << 20,       // a segment's parameter runs 0 .. 2^20
 };
 
 // Each head's half of the court, 16.16.
-constexpr int32_t LEFT_MIN = 22 * PIXEL + PIXEL / 2, LEFT_MAX = 273 * PIXEL;
-constexpr int32_t RIGHT_MIN = 366 * PIXEL, RIGHT_MAX = 616 * PIXEL + PIXEL / 2;
+constexpr int32_t LEFT_MIN = worldPixels(22, 1), LEFT_MAX = worldPixels(273);
+constexpr int32_t RIGHT_MIN = worldPixels(366), RIGHT_MAX = worldPixels(616, 1);
 
 // A ball whose centre lies within an eighth of a pixel of the net line
 // meets the band's top along the line itself: the contact's normal has no
@@ -47,12 +44,6 @@ enum : int32_t { NET_TOP_STALL = 64, NET_TOP_NUDGE = 1000 };
 
 // Quarter pixels of a 16.16 difference, rounded.
 int64_t quarterPixels(int64_t difference) { return (difference + 8192) >> 14; }
-
-int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
-
-int32_t narrowed(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
-
-int32_t limited(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
 
 // 256 x sqrt(sn / sf) for sf > sn, by three Newton steps on a normalised value.
 uint32_t sqrtRatio(uint64_t sn, uint64_t sf) {
@@ -104,7 +95,7 @@ void rebound(GBall& ball, int64_t ex, int64_t ey, int64_t m, int64_t wx, int64_t
 
 // Gravity and the sand for one head, then its move.
 void moveHead(GHead& head) {
-    if (head.worldY > head.restHeight) {
+    if (!head.stands()) {
         head.vy -= GRAVITY;
     } else {
         if (head.vy == 0)
@@ -123,8 +114,7 @@ void moveHead(GHead& head) {
 
 bool GGame::ballOnSideOf(const GHead* head) const {
     if (ball->contactHead) return ball->contactHead == head;
-    const int32_t fromNet = (ball->worldX >> 15) - 639;  // half pixels from the net line
-    return (1 - 2 * int32_t(head->side)) * fromNet > 0;
+    return (1 - 2 * int32_t(head->side)) * halfPixelsFromNet(ball->worldX) > 0;
 }
 
 void GGame::drawTouchMarks() {

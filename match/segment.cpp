@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "match/court.h"
+
 namespace {
 
 // 16.16 to whole pixels, rounding down and up.
@@ -33,7 +35,7 @@ void GSegment::computeScreenBox() {
     const int64_t left = floorPixels(std::min(x1, x2));
     const int64_t right = ceilPixels(std::max(x1, x2));
     // The higher endpoint is nearer the top of the window.
-    const int64_t top = COURT_SCREEN_BASE - ceilPixels(std::max(y1, y2));
-    const int64_t bottom = COURT_SCREEN_BASE - floorPixels(std::min(y1, y2));
+    const int64_t top = CEILING_PIXELS - ceilPixels(std::max(y1, y2));
+    const int64_t bottom = CEILING_PIXELS - floorPixels(std::min(y1, y2));
     screenBox = ORect(toInt16(left), toInt16(top), toInt16(right), toInt16(bottom));
 }

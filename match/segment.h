@@ -27,9 +27,6 @@ enum : int {
     COURT_SEGMENT_COUNT = 6,
 };
 
-// World y of the ceiling; screen y = COURT_SCREEN_BASE - world y.
-enum : int32_t { COURT_SCREEN_BASE = 445 };
-
 class GSegment {
 public:
     int32_t x1 = 0, y1 = 0;  // 16.16 first endpoint

@@ -7,7 +7,7 @@
 namespace {
 
 using test::MatchHost;
-using test::world;
+using test::px;
 
 // The computer steers the right head against the left one.
 class ComputerTest : public ::testing::Test {
@@ -41,7 +41,7 @@ TEST_F(ComputerTest, TheServerWalksUnderTheHeldBallAndJumpsAsItArrives) {
         }
         ++frames;
     }
-    EXPECT_EQ(me.worldX, world(380)) << "stands exactly under the ball";
+    EXPECT_EQ(me.worldX, px(380)) << "stands exactly under the ball";
     EXPECT_EQ(me.vx, 0);
     EXPECT_EQ(me.vy, 5000);
     EXPECT_EQ(me.jumpHold, 1);
@@ -113,7 +113,7 @@ TEST_F(ComputerTest, ExpertAndMasterGoHomeFromABallThatIsNotTheirs) {
         g.receiverHead = g.rightHead;
         g.touchCount = int16_t(c.touches);
         play(c.level);
-        const int32_t homeSpeed = (world(479.25) - world(475)) >> 5;
+        const int32_t homeSpeed = (px(479.25) - px(475)) >> 5;
         if (c.home) {
             EXPECT_EQ(me.vx, homeSpeed);
         } else {
@@ -133,8 +133,8 @@ TEST_F(ComputerTest, MasterRunsToWhereAFallingBallComesDown) {
     const int32_t master = me.vx;
     // Both aim 8 px beside the ball, toward their wall; Master adds the
     // (269.5 px / -2000) x -20 units the ball drifts on its way down.
-    EXPECT_EQ(expert, (world(478) - world(480)) >> 5);
-    EXPECT_EQ(master, (world(478) - (world(269.5) / -2000) * -20 - world(480)) >> 5);
+    EXPECT_EQ(expert, (px(478) - px(480)) >> 5);
+    EXPECT_EQ(master, (px(478) - (px(269.5) / -2000) * -20 - px(480)) >> 5);
     EXPECT_LT(master, expert);
 
     // A ball moving only sideways gets no prediction (and no division).
@@ -163,7 +163,7 @@ TEST_F(ComputerTest, NearBallsMakeItHopAndARisingBallEndsTheBoost) {
 
     // Falling and near with a boost running: the boost goes on.
     me.jumpHold = 6;
-    me.worldY = world(80);
+    me.worldY = px(80);
     test::putBall(g, 480, 300, 0, -800);
     play(LEVEL_NOVICE);
     EXPECT_EQ(me.jumpHold, 6);
@@ -219,7 +219,7 @@ TEST_F(ComputerTest, LevelsAndHeightsOutsideThePlayStayDefined) {
     test::putBall(g, 200, 300, 0, -100);
     test::putHead(me, 475);
     play(9);
-    EXPECT_EQ(me.vx, (world(479.25) - world(475)) >> 5) << "Master goes home";
+    EXPECT_EQ(me.vx, (px(479.25) - px(475)) >> 5) << "Master goes home";
     play(-4);
     EXPECT_LT(me.vx, 0) << "EasyRide chases";
     // A head as high as the ceiling or above (never reached in play) aims as
@@ -232,14 +232,14 @@ TEST_F(ComputerTest, LevelsAndHeightsOutsideThePlayStayDefined) {
         int32_t vx;
     };
     const Case cases[] = {
-        {443, ((83 / 2) * 8192 - world(10)) >> 6},  // two pixels below: -4992
-        {444, (83 * 8192 - world(10)) >> 6},        // one pixel below: 384
-        {445, (83 * 8192 - world(10)) >> 6},        // at the ceiling: as from 444
-        {460, (83 * 8192 - world(10)) >> 6},        // above it: the same
+        {443, ((83 / 2) * 8192 - px(10)) >> 6},  // two pixels below: -4992
+        {444, (83 * 8192 - px(10)) >> 6},        // one pixel below: 384
+        {445, (83 * 8192 - px(10)) >> 6},        // at the ceiling: as from 444
+        {460, (83 * 8192 - px(10)) >> 6},        // above it: the same
     };
     for (const Case& c : cases) {
         test::putHead(me, 320);
-        me.worldY = world(c.headY);
+        me.worldY = px(c.headY);
         test::putBall(g, 310, c.headY + 50, 0, -100);
         play(LEVEL_NOVICE);
         EXPECT_EQ(me.vx, c.vx) << "head at " << c.headY << " px";

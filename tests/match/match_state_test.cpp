@@ -14,6 +14,7 @@
 namespace {
 
 using test::MatchHost;
+using test::px;
 
 // The human (the right head unless said) scores the next point.
 void humanScores(GGame& g) {
@@ -225,6 +226,37 @@ TEST_F(StateTest, TheComputerServesAfterSeventyFiveFrames) {
     EXPECT_EQ(g.state, MATCH_RALLY);
     EXPECT_EQ(g.touchCount, 1) << "the receiving side's first touch";
     EXPECT_EQ(g.ball->held, 0);
+}
+
+// An unforced serve set-up waits until both heads stand and the ball lies
+// on the sand, its centre below 19.5 px.
+TEST_F(StateTest, TheServeIsSetUpOnlyOnceEverythingLiesStill) {
+    struct Case {
+        const char* name;
+        int32_t ballY;    // 16.16
+        int32_t leftUp;   // 16.16 above the left head's rest height
+        bool setUp;
+    };
+    const Case cases[] = {
+        {"ball on the sand", px(19), 0, true},
+        {"ball just below 19.5 px", px(19.5) - 1, 0, true},
+        {"ball at 19.5 px", px(19.5), 0, false},
+        {"ball in the air", px(100), 0, false},
+        {"a head sunk into the sand", px(19), -px(5), true},
+        {"a head a unit above its rest", px(19), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.setState(MATCH_SERVE);
+        test::putHead(*g.leftHead, 100);
+        test::putHead(*g.rightHead, 500);
+        g.leftHead->worldY += c.leftUp;
+        test::putBall(g, 300, 0);
+        g.ball->worldY = c.ballY;
+        g.resetForServe(0);
+        EXPECT_EQ(g.leftHead->worldX == px(159.75), c.setUp);
+        EXPECT_EQ(g.ball->held == 1, c.setUp);
+    }
 }
 
 TEST_F(StateTest, OnTheHumansServeTheBallWaitsOverItsHeadUntilItJumps) {

@@ -9,7 +9,7 @@
 namespace {
 
 using test::MatchHost;
-using test::world;
+using test::px;
 
 constexpr int32_t GROUND = 19 * 65536;  // centre of a ball lying on the sand
 
@@ -59,7 +59,7 @@ TEST_F(PhysicsTest, ADroppedBallBouncesLowerEachTimeAndComesToRest) {
     EXPECT_EQ(g.ball->vx, 0);
     // The ground's nearest point is found in steps of about a quarter pixel,
     // so the bounces lean a little to the side.
-    EXPECT_NEAR(g.ball->worldX, world(200), world(10));
+    EXPECT_NEAR(g.ball->worldX, px(200), px(10));
     subSteps(100);
     EXPECT_EQ(g.ball->worldY, GROUND) << "and stays there";
     EXPECT_EQ(g.ball->vy, 0);
@@ -84,7 +84,7 @@ TEST_F(PhysicsTest, ABallRollingOnTheSandKeepsAQuarterOfItsSpeedASubStep) {
 
 TEST_F(PhysicsTest, ALandingHeadSinksIntoTheSandAndRisesBack) {
     GHead& head = *g.leftHead;
-    head.worldY = world(100);
+    head.worldY = px(100);
     int32_t lowest = head.worldY;
     std::vector<int32_t> rises;  // height gained in each sub-step after the landing
     for (int i = 0; i < 400; ++i) {
@@ -96,8 +96,8 @@ TEST_F(PhysicsTest, ALandingHeadSinksIntoTheSandAndRisesBack) {
     EXPECT_EQ(head.worldY, head.restHeight) << "back at its rest height";
     EXPECT_EQ(head.vy, 0);
     // It sinks about 8 px below its rest height of 30.5 px ...
-    EXPECT_LE(lowest, world(22.5));
-    EXPECT_GE(lowest, world(20.5));
+    EXPECT_LE(lowest, px(22.5));
+    EXPECT_GE(lowest, px(20.5));
     // ... and rises back at 0.18 px a sub-step, the last step cut at the rest height.
     ASSERT_GE(rises.size(), 40u);
     for (size_t i = 0; i + 1 < rises.size(); ++i) EXPECT_EQ(rises[i], 11915);
@@ -200,15 +200,15 @@ TEST_F(PhysicsTest, ABallRestingBesideTheNetLineRollsOffTheBandTopByItself) {
         test::putBall(g, 319.5 + offset, 228);
         int32_t before = 0, largestChange = 0;
         int steps = 0;
-        for (; g.ball->worldY >= world(200) && steps < 1000; ++steps) {
+        for (; g.ball->worldY >= px(200) && steps < 1000; ++steps) {
             g.physicsStep(LEVEL_NOVICE);
             largestChange = std::max(largestChange, std::abs(g.ball->vx - before));
             before = g.ball->vx;
         }
         EXPECT_LT(steps, 1000) << "it leaves the top";
         EXPECT_LT(largestChange, 50);
-        const int32_t fromNet = g.ball->worldX - world(319.5);
-        EXPECT_GT(offset < 0 ? -fromNet : fromNet, world(15)) << "on the side it leaned to";
+        const int32_t fromNet = g.ball->worldX - px(319.5);
+        EXPECT_GT(offset < 0 ? -fromNet : fromNet, px(15)) << "on the side it leaned to";
     }
 }
 
@@ -252,7 +252,7 @@ Track run(const Scene& s, bool mirrored) {
     for (int i = 0; i < 300; ++i) {
         g.physicsStep(LEVEL_NOVICE);
         g.ball->keepInCourt();
-        t.x.push_back(mirrored ? world(639) - g.ball->worldX : g.ball->worldX);
+        t.x.push_back(mirrored ? px(639) - g.ball->worldX : g.ball->worldX);
         t.y.push_back(g.ball->worldY);
         t.vx.push_back(int32_t(mirror * g.ball->vx));
         t.vy.push_back(g.ball->vy);
@@ -277,8 +277,8 @@ TEST(MirrorTest, MirroredScenesGiveMirroredOutcomes) {
         // toward minus infinity, and the nearest point of the ground and of
         // the ceiling is found in coarse steps from their left end), so the
         // two runs part by a few pixels over 75 frames, never by more.
-        EXPECT_LT(worstX, world(4)) << "x apart by " << worstX / 65536.0 << " px";
-        EXPECT_LT(worstY, world(4)) << "y apart by " << worstY / 65536.0 << " px";
+        EXPECT_LT(worstX, px(4)) << "x apart by " << worstX / 65536.0 << " px";
+        EXPECT_LT(worstY, px(4)) << "y apart by " << worstY / 65536.0 << " px";
         EXPECT_NEAR(left.vx.back(), right.vx.back(), 300);
         EXPECT_NEAR(left.vy.back(), right.vy.back(), 300);
     }

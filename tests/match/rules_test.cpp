@@ -245,7 +245,7 @@ TEST_F(ContactTest, AnIdleHeadSendsTheBallBackUp) {
 }
 
 TEST_F(ContactTest, ABallAtAHeadsVeryCentreIsNoContact) {
-    g.rightHead->worldY = test::world(80);
+    g.rightHead->worldY = test::px(80);
     test::putBall(g, 480, 80, 300, 300);
     g.rightHead->vy = 60;  // gravity leaves it where it is
     g.ball->held = 1;
@@ -268,13 +268,13 @@ TEST_F(ContactTest, HeadsStayOnTheirHalvesExceptWhileWalkedBetweenRallies) {
         test::putHead(*g.rightHead, 300);
         test::putBall(g, 320, 400);
         g.physicsStep(LEVEL_NOVICE);
-        EXPECT_EQ(g.leftHead->worldX, c.kept ? test::world(22.5) : test::world(10)) << int(c.state);
-        EXPECT_EQ(g.rightHead->worldX, c.kept ? test::world(366) : test::world(300)) << int(c.state);
+        EXPECT_EQ(g.leftHead->worldX, c.kept ? test::px(22.5) : test::px(10)) << int(c.state);
+        EXPECT_EQ(g.rightHead->worldX, c.kept ? test::px(366) : test::px(300)) << int(c.state);
         test::putHead(*g.leftHead, 300);
         test::putHead(*g.rightHead, 630);
         g.physicsStep(LEVEL_NOVICE);
-        EXPECT_EQ(g.leftHead->worldX, c.kept ? test::world(273) : test::world(300)) << int(c.state);
-        EXPECT_EQ(g.rightHead->worldX, c.kept ? test::world(616.5) : test::world(630)) << int(c.state);
+        EXPECT_EQ(g.leftHead->worldX, c.kept ? test::px(273) : test::px(300)) << int(c.state);
+        EXPECT_EQ(g.rightHead->worldX, c.kept ? test::px(616.5) : test::px(630)) << int(c.state);
     }
 }
 
@@ -294,8 +294,8 @@ TEST_F(ContactTest, ABallBalancedOnTheNetBandRollsOffAndTheRallyEnds) {
         EXPECT_EQ(g.state, MATCH_POINT) << "after " << frames << " frames";
         EXPECT_LT(frames, 150);
         // It came down beside the net, not through it.
-        const int32_t fromNet = g.ball->worldX - test::world(319.5);
-        EXPECT_GT(fromNet < 0 ? -fromNet : fromNet, test::world(10));
+        const int32_t fromNet = g.ball->worldX - test::px(319.5);
+        EXPECT_GT(fromNet < 0 ? -fromNet : fromNet, test::px(10));
     }
 }
 

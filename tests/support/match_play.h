@@ -74,13 +74,10 @@ struct MatchHost : SceneHost {
     }
 };
 
-// 16.16 world pixels from whole pixels.
-constexpr int32_t world(double pixels) { return int32_t(pixels * 65536); }
-
 // The ball still, at a world position.
 inline void putBall(GGame& g, double x, double y, int32_t vx = 0, int32_t vy = 0) {
-    g.ball->worldX = world(x);
-    g.ball->worldY = world(y);
+    g.ball->worldX = px(x);
+    g.ball->worldY = px(y);
     g.ball->vx = vx;
     g.ball->vy = vy;
     g.ball->spin = 0;
@@ -90,7 +87,7 @@ inline void putBall(GGame& g, double x, double y, int32_t vx = 0, int32_t vy = 0
 
 // A head standing at a world x.
 inline void putHead(GHead& head, double x) {
-    head.worldX = world(x);
+    head.worldX = px(x);
     head.worldY = head.restHeight;
     head.vx = head.vy = 0;
     head.jumpHold = 0;

@@ -49,7 +49,7 @@ struct SpriteResources {
 };
 
 // 16.16 from whole and fractional pixels.
-inline int32_t px(double pixels) { return int32_t(pixels * 65536); }
+constexpr int32_t px(double pixels) { return int32_t(pixels * 65536); }
 
 // One frame of the match for a lone head, as the match runs it: the jump
 // boost, the frame's start position, four physics sub-steps (gravity, the
