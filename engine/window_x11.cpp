@@ -3,7 +3,7 @@
 // events into the window's hooks. The window's image in the display's
 // format, and how a present reaches the server, are shared_image.cpp's.
 //
-// One display connection serves the process (displayFormat). The window's
+// One display connection serves the process (connection). The window's
 // pixels live twice: in the 24-bit surface that everything draws into, and
 // in the image in the display's own format, which always holds the last
 // presented picture, so expose and focus-in are answered from it without
@@ -42,8 +42,11 @@ namespace {
 constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | PointerMotionHintMask | ExposureMask | FocusChangeMask;
 
-// The process-wide X state, shared by the window and the presenter.
-struct DisplayState {
+// The process's one display connection and what the start-up learnt of it:
+// the libXt context and top-level widget, the default screen with its root
+// depth and visual, the pixel format the window's image takes, and the
+// connection's file descriptor. The window's own resources are OWindowX's.
+struct XConnection {
     Display* display = nullptr;
     XtAppContext context = nullptr;
     Widget topLevel = nullptr;
@@ -52,11 +55,11 @@ struct DisplayState {
     Visual* rootVisual = nullptr;
     XVisualInfo* visuals = nullptr;
     int visualCount = 0;
-    int connection = -1;
+    int descriptor = -1;
     ODisplayFormat format;
 };
 
-DisplayState displayFormat;
+XConnection connection;
 
 // Fatal set-up failures end the program with a failure status.
 [[noreturn]] void fail(const char* message) {
@@ -90,14 +93,17 @@ int endWithoutDisplay(Display*) {
 }
 
 void initDisplay() {
-    DisplayState& s = displayFormat;
+    XConnection& s = connection;
     int argc = 1;
     char gameName[] = "game";
     char* argv[] = {gameName, nullptr};
-    // Xt only starts the connection: the widget is never realized and no
-    // Xt event loop runs. Xt reports a display it cannot open and exits.
+    // Xt only starts the connection. Xt reports a display it cannot open
+    // and exits.
     s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
     s.display = XtDisplay(s.topLevel);
+    // The start-up attaches the Editres protocol handler to the top-level
+    // widget; the widget is never realized and no Xt event loop dispatches
+    // anything, so the handler never fires.
     XtAddEventHandler(s.topLevel, NoEventMask, True, _XEditResCheckMessages, nullptr);
     XSetIOErrorHandler(endWithoutDisplay);
 
@@ -119,16 +125,16 @@ void initDisplay() {
     f.depth = chosen ? chosen->depth : s.rootDepth;
     if (f.bytesPerPixel != 1 && chosen)
         f.setMasks(uint32_t(chosen->red_mask), uint32_t(chosen->green_mask), uint32_t(chosen->blue_mask));
-    s.connection = ConnectionNumber(s.display);
+    s.descriptor = ConnectionNumber(s.display);
 }
 
 void closeDisplay() {
-    DisplayState& s = displayFormat;
+    XConnection& s = connection;
     if (s.visuals) XFree(s.visuals);
     // Destroying the application context closes the display Xt opened.
     if (s.topLevel) XtDestroyWidget(s.topLevel);
     if (s.context) XtDestroyApplicationContext(s.context);
-    s = DisplayState();
+    s = XConnection();
 }
 
 // Sets a text property from one string; false when Xlib cannot make it.
@@ -157,8 +163,8 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     (void)flags;
     pointerDown = 0;
     if (!music) music = OMusic::create(1);
-    if (!displayFormat.display) initDisplay();
-    DisplayState& s = displayFormat;
+    if (!connection.display) initDisplay();
+    XConnection& s = connection;
     Display* d = s.display;
 
     xw = new OWindowX;
@@ -220,7 +226,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
 
 void OWindow::releaseDisplay() {
     if (!xw) return;
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     xw->image.release();
     if (xw->gc) XFreeGC(d, xw->gc);
     if (xw->window) XDestroyWindow(d, xw->window);
@@ -234,7 +240,7 @@ void OWindow::releaseDisplay() {
 
 int OWindow::run() {
     if (xw) {
-        Display* d = displayFormat.display;
+        Display* d = connection.display;
         catchQuitSignals();
         running = 1;
         xw->focused = true;
@@ -267,10 +273,10 @@ int OWindow::run() {
 }
 
 void OWindow::waitForEvents() {
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     XFlush(d);
     if (XEventsQueued(d, QueuedAlready) == 0 && !quitSignalled()) {
-        pollfd wake[2] = {{displayFormat.connection, POLLIN, 0}, {quitSignalDescriptor(), POLLIN, 0}};
+        pollfd wake[2] = {{connection.descriptor, POLLIN, 0}, {quitSignalDescriptor(), POLLIN, 0}};
         while (poll(wake, quitSignalDescriptor() >= 0 ? 2 : 1, -1) < 0 && errno == EINTR && !quitSignalled()) {
         }
     }
@@ -278,7 +284,7 @@ void OWindow::waitForEvents() {
 }
 
 void OWindow::handleEvent() {
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     XEvent& e = xw->event;
     // The server's word that it has read the image of the last present.
     if (xw->image.takeCompletion(e)) return;
@@ -356,7 +362,7 @@ void OWindow::presentToDisplay(const OPresentAreas& areas) {
     image.awaitPuts();
     for (int i = 0; i < areas.count; ++i) {
         const ORect& a = areas.items[i];
-        if (convertRect(displayFormat.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(),
+        if (convertRect(connection.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(),
                         a.left, a.top, a.right, a.bottom) == CONVERT_PSEUDO_COLOUR)
             fail("Pseudo Colour Display does not supported yet\n");
     }
@@ -364,12 +370,12 @@ void OWindow::presentToDisplay(const OPresentAreas& areas) {
 }
 
 void OWindow::show(int on) {
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     if (on) {
         if (xw) XMapWindow(d, xw->window);
         onShow();
     } else {
-        if (xw) XIconifyWindow(d, xw->window, displayFormat.screen);
+        if (xw) XIconifyWindow(d, xw->window, connection.screen);
         onHide();
         if (music) music->pause();
     }
@@ -384,7 +390,7 @@ void OWindow::setTitle(const char* format, ...) {
     va_end(arguments);
     XTextProperty name;
     if (!setTextProperty(title, name)) return;
-    XSetWMName(displayFormat.display, xw->window, &name);
+    XSetWMName(connection.display, xw->window, &name);
     XFree(name.value);
 }
 
@@ -394,7 +400,7 @@ void OWindow::setGeometry(int16_t px, int16_t py, int16_t w, int16_t h) {
     x = px;
     y = py;
     if (!xw) return;
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     if (XSizeHints* hints = XAllocSizeHints()) {
         hints->flags = PMinSize | PMaxSize;
         hints->min_width = hints->max_width = width;
