@@ -17,7 +17,9 @@
 //      where the display offers it (shared_image.h), else with XPutImage.
 // The loop ends after the pass in which quit(), the window manager's close
 // or a quit signal (quit_signals.h) came; onDestroy then saves the session.
-// A display that goes away ends the program after the same onDestroy.
+// A display that goes away, the window destroyed by another client, or an X
+// error ends the program with status 1 after the same onDestroy, and one
+// line on standard error.
 //
 // No X header is seen outside the engine: the X state lives in a private
 // structure of the X11 implementation (window_x11.cpp). A window that is
@@ -48,7 +50,9 @@ public:
     OMusic* music = nullptr;
     int16_t width = 0, height = 0;
     int16_t x = 0, y = 0;
-    uint32_t hidden = 0;  // 1 while iconified
+    // 1 after show(0) iconified the window, 0 after show(1) (onHide, onShow);
+    // an iconify or map by the window manager leaves it as it is.
+    uint32_t hidden = 0;
     OSurface* surface = nullptr;
     int32_t framePeriodUs = PERIOD_FRAME_US;
     uint8_t running = 0;
@@ -67,8 +71,9 @@ public:
     // Called last by create (or openHeadless); non-zero means success.
     virtual int onCreate() { return 0; }
     // Ends the session: called once, when the loop has ended, when onCreate
-    // failed, or when the display went away; the last makes it run with no
-    // display left, so it saves and makes no X call.
+    // failed, or when the display failed the game (the connection lost, the
+    // window destroyed, an X error); the last makes it run in the middle of
+    // whatever X call or hook was under way, so it saves and makes no X call.
     virtual void onDestroy() {}
     // Once a frame while the window has the focus.
     virtual void onTick(uint16_t periodMs) { (void)periodMs; }
@@ -138,6 +143,9 @@ private:
     void presentToDisplay(const OPresentAreas& areas);
     // Turns the event last read by the loop into a hook call.
     void handleEvent();
+    // Ends the program after an X error that named the window (X11): as a
+    // destroyed window when its DestroyNotify has come, else as the error.
+    [[noreturn]] void endOnWindowError();
     // Sleeps until the display has an event for the loop or a quit signal
     // came (X11), then moves the frame deadline on (skipIdleFrames).
     void waitForEvents();

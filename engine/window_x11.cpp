@@ -9,9 +9,12 @@
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
-// A lost connection (the X server ended, or the window was killed) ends
-// the program from Xlib's I/O error handler: the session is saved first,
-// with no X call, as the orderly close would save it.
+// Three ways the display can fail the game end it the same way: one line on
+// standard error, the session saved with no X call (finishSession), status
+// 1, and no destructor run. A lost connection (the X server ended, or the
+// connection was killed) ends it from Xlib's I/O error handler; the window
+// destroyed by another client ends it when the loop reads its DestroyNotify;
+// any other X error ends it from the X error handler, in Xlib's words.
 #include "engine/window.h"
 
 #include <poll.h>
@@ -29,6 +32,7 @@
 #include "engine/seal/music.h"
 #include "engine/shared_image.h"
 #include "engine/window_icon.h"
+#include "engine/x_error_line.h"
 
 // The X headers come last: they define macros such as None and Status.
 #include <X11/Intrinsic.h>
@@ -40,7 +44,8 @@
 namespace {
 
 constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | PointerMotionHintMask | ExposureMask | FocusChangeMask;
+                            PointerMotionMask | PointerMotionHintMask | ExposureMask | FocusChangeMask |
+                            StructureNotifyMask;
 
 // The process's one display connection and what the start-up learnt of it:
 // the libXt context and top-level widget, the default screen with its root
@@ -56,6 +61,7 @@ struct XConnection {
     XVisualInfo* visuals = nullptr;
     int visualCount = 0;
     int descriptor = -1;
+    int sharedMemoryMajor = 0;  // MIT-SHM's major opcode, 0 without it (names its requests in errors)
     ODisplayFormat format;
 };
 
@@ -78,18 +84,76 @@ int probeBytesPerPixel(Display* display, int depth) {
     return bytes;
 }
 
-// The window on the display, for the I/O error handler.
+// The window on the display and its id, for the error handlers.
 OWindow* windowOnDisplay = nullptr;
+Window windowId = 0;
 
-// Xlib calls this when the connection is lost and ends the program when it
-// returns; no X call may be made here. The session is saved first.
-int endWithoutDisplay(Display*) {
-    fputs("the display went away: saving and ending\n", stderr);
+// Ends the program when the display failed it: the reason on standard
+// error, the session saved, status 1. No X call is made: the connection
+// may be gone, or Xlib may be in the middle of one. At once (_exit): no
+// destructor may run, neither the X objects' nor the audio kit's under its
+// running thread.
+[[noreturn]] void endWithoutDisplay(const char* reason) {
+    fprintf(stderr, "%s: saving and ending\n", reason);
     if (windowOnDisplay) windowOnDisplay->finishSession();
     fflush(nullptr);
-    // At once: the X state of every object is gone with the connection, so
-    // no destructor may run.
     _exit(EXIT_FAILURE);
+}
+
+const char* const WINDOW_DESTROYED = "the window was destroyed";
+
+// Xlib calls this when the connection is lost and ends the program when it
+// returns.
+int endOnLostConnection(Display*) { endWithoutDisplay("the display went away"); }
+
+// Xlib's words for an X error in one line. The texts come from Xlib's
+// tables and its local error database: no request is made.
+void describeXError(Display* d, const XErrorEvent& e, char* out, size_t size) {
+    char text[128], request[128] = "", key[64];
+    XGetErrorText(d, e.error_code, text, sizeof text);
+    const char* extension = "";
+    if (e.request_code < 128) {
+        snprintf(key, sizeof key, "%d", e.request_code);
+        XGetErrorDatabaseText(d, "XRequest", key, "", request, sizeof request);
+    } else if (e.request_code == connection.sharedMemoryMajor) {
+        extension = "MIT-SHM";
+        snprintf(key, sizeof key, "%s.%d", extension, e.minor_code);
+        XGetErrorDatabaseText(d, "XRequest", key, "", request, sizeof request);
+    }
+    OXError error;
+    error.text = text;
+    error.major = e.request_code;
+    error.minor = e.minor_code;
+    error.extension = extension;
+    error.request = request;
+    error.resource = e.resourceid;
+    formatXErrorLine(out, size, error);
+}
+
+// An error that named the window while the loop runs, held for the loop
+// (windowErrorHeld): the window may have been destroyed, and then its
+// DestroyNotify waits in the queue.
+char heldWindowError[320];
+bool windowErrorHeld = false;
+
+// Xlib calls this for every X error that no temporary handler takes (the
+// shared image's attach installs one of its own and puts this one back).
+// An error ends the program, saved first, in one line. One exception: a
+// request that named the window after another client destroyed it fails
+// with BadWindow or BadDrawable, and Xlib reports that as soon as it reads
+// it, while the DestroyNotify that came before it in the stream still waits
+// in the queue; the loop looks for that first (endOnWindowError).
+int endOnXError(Display* d, XErrorEvent* e) {
+    char line[sizeof heldWindowError];
+    describeXError(d, *e, line, sizeof line);
+    const bool onWindow = windowId != 0 && e->resourceid == windowId &&
+                          (e->error_code == BadWindow || e->error_code == BadDrawable);
+    if (onWindow && windowOnDisplay && windowOnDisplay->running) {
+        if (!windowErrorHeld) snprintf(heldWindowError, sizeof heldWindowError, "%s", line);
+        windowErrorHeld = true;
+        return 0;
+    }
+    endWithoutDisplay(line);
 }
 
 void initDisplay() {
@@ -105,7 +169,8 @@ void initDisplay() {
     // widget; the widget is never realized and no Xt event loop dispatches
     // anything, so the handler never fires.
     XtAddEventHandler(s.topLevel, NoEventMask, True, _XEditResCheckMessages, nullptr);
-    XSetIOErrorHandler(endWithoutDisplay);
+    XSetIOErrorHandler(endOnLostConnection);
+    XSetErrorHandler(endOnXError);
 
     s.screen = DefaultScreen(s.display);
     s.rootDepth = DefaultDepth(s.display, s.screen);
@@ -126,6 +191,9 @@ void initDisplay() {
     if (f.bytesPerPixel != 1 && chosen)
         f.setMasks(uint32_t(chosen->red_mask), uint32_t(chosen->green_mask), uint32_t(chosen->blue_mask));
     s.descriptor = ConnectionNumber(s.display);
+    int firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(s.display, "MIT-SHM", &s.sharedMemoryMajor, &firstEvent, &firstError))
+        s.sharedMemoryMajor = 0;
 }
 
 void closeDisplay() {
@@ -214,6 +282,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     // that neither the first expose nor a window manager that reads the
     // protocols at map time misses them.
     XSelectInput(d, xw->window, EVENT_MASK);
+    windowId = xw->window;
     xw->wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, xw->window, &xw->wmDeleteWindow, 1);
     show(1);
@@ -235,6 +304,8 @@ void OWindow::releaseDisplay() {
     delete xw;
     xw = nullptr;
     windowOnDisplay = nullptr;
+    windowId = 0;
+    windowErrorHeld = false;
     closeDisplay();
 }
 
@@ -265,6 +336,7 @@ int OWindow::run() {
                 XNextEvent(d, &xw->event);
                 handleEvent();
             }
+            if (windowErrorHeld) endOnWindowError();
             if (due && running && xw->focused && !ticksIdle()) onTick(uint16_t(framePeriodUs / 1000));
         }
     }
@@ -281,6 +353,18 @@ void OWindow::waitForEvents() {
         }
     }
     skipIdleFrames();
+}
+
+void OWindow::endOnWindowError() {
+    Display* d = connection.display;
+    // The server's stream is in order: when another client destroyed the
+    // window, its DestroyNotify came before the error, so it has arrived
+    // and is found among what has been read, before anything is sent.
+    XEventsQueued(d, QueuedAfterReading);
+    XEvent destroyed;
+    if (XCheckTypedWindowEvent(d, xw->window, DestroyNotify, &destroyed)) endWithoutDisplay(WINDOW_DESTROYED);
+    // No DestroyNotify: the error stands on its own.
+    endWithoutDisplay(heldWindowError);
 }
 
 void OWindow::handleEvent() {
@@ -350,6 +434,10 @@ void OWindow::handleEvent() {
         break;
     case ClientMessage:
         if (e.xclient.format == 32 && Atom(e.xclient.data.l[0]) == xw->wmDeleteWindow) running = 0;
+        break;
+    case DestroyNotify:
+        // Another client destroyed the window: as good as a lost display.
+        if (e.xdestroywindow.window == xw->window) endWithoutDisplay(WINDOW_DESTROYED);
         break;
     default:
         break;
