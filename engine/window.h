@@ -96,8 +96,10 @@ public:
     virtual int doCommand(int command) { (void)command; return 0; }
 
     // Opens the display (once), the window, its icon, image and surface;
-    // returns onCreate's verdict (0 also when the image cannot be made). An
-    // icon, property or memory failure ends the program with status 1.
+    // returns onCreate's verdict (0 also when the image cannot be made). A
+    // display of depth 8, found right after the display is opened and before
+    // onCreate, or an icon, property or memory failure ends the program with
+    // status 1.
     int create(const char* title, const char* iconName, int16_t w, int16_t h, int flags);
     // Makes the surface of the given size without any display, then runs
     // onCreate; returns its verdict (onDestroy runs when it fails).
@@ -114,8 +116,8 @@ public:
     // (minimum = maximum) and moves it there.
     void setGeometry(int16_t px, int16_t py, int16_t w, int16_t h);
     // Sends the rectangle, widened by one pixel right and down and clipped
-    // to the surface, to the display. A display of depth 8 ends the program
-    // with status 1. Nothing is counted or sent when nothing lies inside.
+    // to the surface, to the display. Nothing is counted or sent when
+    // nothing lies inside.
     void present(const ORect& r);
     // Sends every rectangle of the list the same way, in one go: close or
     // overlapping ones are merged where that costs less (present_areas.h).

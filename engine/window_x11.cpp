@@ -9,6 +9,9 @@
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
+// A display the game cannot show (depth 8) is refused by create, right
+// after the X start-up, before the game and its audio thread exist.
+//
 // Three ways the display can fail the game end it the same way: one line on
 // standard error, the session saved with no X call (finishSession), status
 // 1, and no destructor run. A lost connection (the X server ended, or the
@@ -234,6 +237,9 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     if (!connection.display) initDisplay();
     XConnection& s = connection;
     Display* d = s.display;
+    // The one display the game cannot draw for: refused before anything
+    // else starts (the game, its audio thread).
+    if (s.format.paletted()) fail("Pseudo Colour Display does not supported yet\n");
 
     xw = new OWindowX;
     windowOnDisplay = this;
@@ -448,11 +454,12 @@ void OWindow::presentToDisplay(const OPresentAreas& areas) {
     OSharedImage& image = xw->image;
     // The server may still be reading the shared image from the last present.
     image.awaitPuts();
+    // create refused the one format that cannot be shown; what else has no
+    // conversion is sent as the image holds it.
     for (int i = 0; i < areas.count; ++i) {
         const ORect& a = areas.items[i];
-        if (convertRect(connection.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(),
-                        a.left, a.top, a.right, a.bottom) == CONVERT_PSEUDO_COLOUR)
-            fail("Pseudo Colour Display does not supported yet\n");
+        convertRect(connection.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(), a.left,
+                    a.top, a.right, a.bottom);
     }
     image.put(areas.items, areas.count);
 }
