@@ -151,6 +151,8 @@ private:
     // Sleeps until the display has an event for the loop or a quit signal
     // came (X11), then moves the frame deadline on (skipIdleFrames).
     void waitForEvents();
+    // Anchors the frame grid at the loop's start: the first deadline is now.
+    void startFrameGrid();
     // Moves the next frame deadline on past an idle wait, on the grid.
     void skipIdleFrames();
     void releaseDisplay();

@@ -321,7 +321,7 @@ int OWindow::run() {
         catchQuitSignals();
         running = 1;
         xw->focused = true;
-        nextFrameUs = 0;  // the first frame is due at once
+        startFrameGrid();
         while (running) {
             bool due = false;
             if (xw->focused && !ticksIdle()) {
