@@ -342,8 +342,10 @@ int OWindow::run() {
                 XNextEvent(d, &xw->event);
                 handleEvent();
             }
-            if (windowErrorHeld) endOnWindowError();
             if (due && running && xw->focused && !ticksIdle()) onTick(uint16_t(framePeriodUs / 1000));
+            // An error on the window that came during this pass is settled
+            // before the next wait, which may sleep until input comes.
+            if (windowErrorHeld) endOnWindowError();
         }
     }
     finishSession();
