@@ -119,9 +119,8 @@ void ODisplayFormat::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
 int convertRect(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                 int left, int top, int right, int bottom) {
     if (left > right || top > bottom) return CONVERT_DONE;
+    if (f.paletted()) return CONVERT_PSEUDO_COLOUR;
     switch (f.depth) {
-    case 8:
-        return CONVERT_PSEUDO_COLOUR;
     case 15:
     case 16:
         if (!packable(f)) return CONVERT_NONE;

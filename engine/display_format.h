@@ -21,6 +21,8 @@ struct ODisplayFormat {
     // Stores the masks with their widths, shifts and tables (0xF800: width
     // 5, shift 11).
     void setMasks(uint32_t red, uint32_t green, uint32_t blue);
+    // Depth 8: a palette display, the one the game cannot show at all.
+    bool paletted() const { return depth == 8; }
 };
 
 // What convertRect did with the rectangle.

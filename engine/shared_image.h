@@ -53,7 +53,10 @@ public:
     // Sends the areas of the image to the window at the same places and
     // flushes them; the server is asked to say when it has read the last.
     void put(const ORect* areas, int count);
-    // Sends one area the same way (expose, focus-in).
+    // Puts one area (expose, focus-in) as put above does, the server asked
+    // for its word too, but without a flush: the request goes out with the
+    // next flush or read of the connection (the next present, the loop's
+    // next read or idle wait).
     void put(int left, int top, int w, int h);
     // True when the event is the server's word that it has read a put of
     // this image; the word is counted.

@@ -63,6 +63,16 @@ int64_t nextDeadline(int64_t deadline, int64_t now, int32_t period) {
     return deadline + ((now - deadline) / period + 1) * period;
 }
 
+void OWindow::startFrameGrid() {
+    // The grid takes the loop's phase: its first deadline is the moment the
+    // loop starts, so the first frame is due at once and every later one a
+    // whole number of periods after it. Deadlines on whole multiples of the
+    // period on the clock itself would fall where other periodic wake-ups of
+    // the system fall too, and the game and its X server cost measurably
+    // more there.
+    nextFrameUs = monotonicMicros();
+}
+
 void OWindow::skipIdleFrames() { nextFrameUs = nextDeadline(nextFrameUs, monotonicMicros(), framePeriodUs); }
 
 int OWindow::waitFrame() {

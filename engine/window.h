@@ -4,11 +4,13 @@
 // display's format, and keeps the 24-bit drawing surface that everything is
 // drawn into. The road of a frame through run():
 //   1. wait: sleep until the next deadline of the 30-ms grid (monotonic
-//      clock; a late frame is not caught up), or, without the focus or
+//      clock, the grid's phase the loop's start; a late frame is not
+//      caught up), or, without the focus or
 //      while ticksIdle() says nothing would change, in poll until input
 //      comes;
 //   2. read: every X event waiting now becomes a hook call (keys,
-//      characters, pointer, focus, expose, the close request); this read,
+//      characters, pointer, focus, expose, the close request), or ends the
+//      program (the window destroyed); this read,
 //      or the last present's flush, takes the server's word that it has
 //      read the last picture;
 //   3. tick: onTick, which draws what changed into the surface and calls
@@ -17,7 +19,9 @@
 //      where the display offers it (shared_image.h), else with XPutImage.
 // The loop ends after the pass in which quit(), the window manager's close
 // or a quit signal (quit_signals.h) came; onDestroy then saves the session.
-// A display that goes away ends the program after the same onDestroy.
+// A display that goes away, the window destroyed by another client, or an X
+// error ends the program with status 1 after the same onDestroy, and one
+// line on standard error.
 //
 // No X header is seen outside the engine: the X state lives in a private
 // structure of the X11 implementation (window_x11.cpp). A window that is
@@ -48,7 +52,9 @@ public:
     OMusic* music = nullptr;
     int16_t width = 0, height = 0;
     int16_t x = 0, y = 0;
-    uint32_t hidden = 0;  // 1 while iconified
+    // 1 after show(0) iconified the window, 0 after show(1) (onHide, onShow);
+    // an iconify or map by the window manager leaves it as it is.
+    uint32_t hidden = 0;
     OSurface* surface = nullptr;
     int32_t framePeriodUs = PERIOD_FRAME_US;
     uint8_t running = 0;
@@ -67,8 +73,9 @@ public:
     // Called last by create (or openHeadless); non-zero means success.
     virtual int onCreate() { return 0; }
     // Ends the session: called once, when the loop has ended, when onCreate
-    // failed, or when the display went away; the last makes it run with no
-    // display left, so it saves and makes no X call.
+    // failed, or when the display failed the game (the connection lost, the
+    // window destroyed, an X error); the last makes it run in the middle of
+    // whatever X call or hook was under way, so it saves and makes no X call.
     virtual void onDestroy() {}
     // Once a frame while the window has the focus.
     virtual void onTick(uint16_t periodMs) { (void)periodMs; }
@@ -91,8 +98,10 @@ public:
     virtual int doCommand(int command) { (void)command; return 0; }
 
     // Opens the display (once), the window, its icon, image and surface;
-    // returns onCreate's verdict (0 also when the image cannot be made). An
-    // icon, property or memory failure ends the program with status 1.
+    // returns onCreate's verdict (0 also when the image cannot be made). A
+    // display of depth 8, found right after the display is opened and before
+    // onCreate, or an icon, property or memory failure ends the program with
+    // status 1.
     int create(const char* title, const char* iconName, int16_t w, int16_t h, int flags);
     // Makes the surface of the given size without any display, then runs
     // onCreate; returns its verdict (onDestroy runs when it fails).
@@ -109,8 +118,8 @@ public:
     // (minimum = maximum) and moves it there.
     void setGeometry(int16_t px, int16_t py, int16_t w, int16_t h);
     // Sends the rectangle, widened by one pixel right and down and clipped
-    // to the surface, to the display. A display of depth 8 ends the program
-    // with status 1. Nothing is counted or sent when nothing lies inside.
+    // to the surface, to the display. Nothing is counted or sent when
+    // nothing lies inside.
     void present(const ORect& r);
     // Sends every rectangle of the list the same way, in one go: close or
     // overlapping ones are merged where that costs less (present_areas.h).
@@ -138,9 +147,14 @@ private:
     void presentToDisplay(const OPresentAreas& areas);
     // Turns the event last read by the loop into a hook call.
     void handleEvent();
+    // Ends the program after an X error that named the window (X11): as a
+    // destroyed window when its DestroyNotify has come, else as the error.
+    [[noreturn]] void endOnWindowError();
     // Sleeps until the display has an event for the loop or a quit signal
     // came (X11), then moves the frame deadline on (skipIdleFrames).
     void waitForEvents();
+    // Anchors the frame grid at the loop's start: the first deadline is now.
+    void startFrameGrid();
     // Moves the next frame deadline on past an idle wait, on the grid.
     void skipIdleFrames();
     void releaseDisplay();

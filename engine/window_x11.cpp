@@ -3,15 +3,21 @@
 // events into the window's hooks. The window's image in the display's
 // format, and how a present reaches the server, are shared_image.cpp's.
 //
-// One display connection serves the process (displayFormat). The window's
+// One display connection serves the process (connection). The window's
 // pixels live twice: in the 24-bit surface that everything draws into, and
 // in the image in the display's own format, which always holds the last
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
-// A lost connection (the X server ended, or the window was killed) ends
-// the program from Xlib's I/O error handler: the session is saved first,
-// with no X call, as the orderly close would save it.
+// A display the game cannot show (depth 8) is refused by create, right
+// after the X start-up, before the game and its audio thread exist.
+//
+// Three ways the display can fail the game end it the same way: one line on
+// standard error, the session saved with no X call (finishSession), status
+// 1, and no destructor run. A lost connection (the X server ended, or the
+// connection was killed) ends it from Xlib's I/O error handler; the window
+// destroyed by another client ends it when the loop reads its DestroyNotify;
+// any other X error ends it from the X error handler, in Xlib's words.
 #include "engine/window.h"
 
 #include <poll.h>
@@ -29,6 +35,7 @@
 #include "engine/seal/music.h"
 #include "engine/shared_image.h"
 #include "engine/window_icon.h"
+#include "engine/x_error_line.h"
 
 // The X headers come last: they define macros such as None and Status.
 #include <X11/Intrinsic.h>
@@ -40,10 +47,14 @@
 namespace {
 
 constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | PointerMotionHintMask | ExposureMask | FocusChangeMask;
+                            PointerMotionMask | PointerMotionHintMask | ExposureMask | FocusChangeMask |
+                            StructureNotifyMask;
 
-// The process-wide X state, shared by the window and the presenter.
-struct DisplayState {
+// The process's one display connection and what the start-up learnt of it:
+// the libXt context and top-level widget, the default screen with its root
+// depth and visual, the pixel format the window's image takes, and the
+// connection's file descriptor. The window's own resources are OWindowX's.
+struct XConnection {
     Display* display = nullptr;
     XtAppContext context = nullptr;
     Widget topLevel = nullptr;
@@ -52,11 +63,12 @@ struct DisplayState {
     Visual* rootVisual = nullptr;
     XVisualInfo* visuals = nullptr;
     int visualCount = 0;
-    int connection = -1;
+    int descriptor = -1;
+    int sharedMemoryMajor = 0;  // MIT-SHM's major opcode, 0 without it (names its requests in errors)
     ODisplayFormat format;
 };
 
-DisplayState displayFormat;
+XConnection connection;
 
 // Fatal set-up failures end the program with a failure status.
 [[noreturn]] void fail(const char* message) {
@@ -75,31 +87,93 @@ int probeBytesPerPixel(Display* display, int depth) {
     return bytes;
 }
 
-// The window on the display, for the I/O error handler.
+// The window on the display and its id, for the error handlers.
 OWindow* windowOnDisplay = nullptr;
+Window windowId = 0;
 
-// Xlib calls this when the connection is lost and ends the program when it
-// returns; no X call may be made here. The session is saved first.
-int endWithoutDisplay(Display*) {
-    fputs("the display went away: saving and ending\n", stderr);
+// Ends the program when the display failed it: the reason on standard
+// error, the session saved, status 1. No X call is made: the connection
+// may be gone, or Xlib may be in the middle of one. At once (_exit): no
+// destructor may run, neither the X objects' nor the audio kit's under its
+// running thread.
+[[noreturn]] void endWithoutDisplay(const char* reason) {
+    fprintf(stderr, "%s: saving and ending\n", reason);
     if (windowOnDisplay) windowOnDisplay->finishSession();
     fflush(nullptr);
-    // At once: the X state of every object is gone with the connection, so
-    // no destructor may run.
     _exit(EXIT_FAILURE);
 }
 
+const char* const WINDOW_DESTROYED = "the window was destroyed";
+
+// Xlib calls this when the connection is lost and ends the program when it
+// returns.
+int endOnLostConnection(Display*) { endWithoutDisplay("the display went away"); }
+
+// Xlib's words for an X error in one line. The texts come from Xlib's
+// tables and its local error database: no request is made.
+void describeXError(Display* d, const XErrorEvent& e, char* out, size_t size) {
+    char text[128], request[128] = "", key[64];
+    XGetErrorText(d, e.error_code, text, sizeof text);
+    const char* extension = "";
+    if (e.request_code < 128) {
+        snprintf(key, sizeof key, "%d", e.request_code);
+        XGetErrorDatabaseText(d, "XRequest", key, "", request, sizeof request);
+    } else if (e.request_code == connection.sharedMemoryMajor) {
+        extension = "MIT-SHM";
+        snprintf(key, sizeof key, "%s.%d", extension, e.minor_code);
+        XGetErrorDatabaseText(d, "XRequest", key, "", request, sizeof request);
+    }
+    OXError error;
+    error.text = text;
+    error.major = e.request_code;
+    error.minor = e.minor_code;
+    error.extension = extension;
+    error.request = request;
+    error.resource = e.resourceid;
+    formatXErrorLine(out, size, error);
+}
+
+// An error that named the window while the loop runs, held for the loop
+// (windowErrorHeld): the window may have been destroyed, and then its
+// DestroyNotify waits in the queue.
+char heldWindowError[320];
+bool windowErrorHeld = false;
+
+// Xlib calls this for every X error that no temporary handler takes (the
+// shared image's attach installs one of its own and puts this one back).
+// An error ends the program, saved first, in one line. One exception: a
+// request that named the window after another client destroyed it fails
+// with BadWindow or BadDrawable, and Xlib reports that as soon as it reads
+// it, while the DestroyNotify that came before it in the stream still waits
+// in the queue; the loop looks for that first (endOnWindowError).
+int endOnXError(Display* d, XErrorEvent* e) {
+    char line[sizeof heldWindowError];
+    describeXError(d, *e, line, sizeof line);
+    const bool onWindow = windowId != 0 && e->resourceid == windowId &&
+                          (e->error_code == BadWindow || e->error_code == BadDrawable);
+    if (onWindow && windowOnDisplay && windowOnDisplay->running) {
+        if (!windowErrorHeld) snprintf(heldWindowError, sizeof heldWindowError, "%s", line);
+        windowErrorHeld = true;
+        return 0;
+    }
+    endWithoutDisplay(line);
+}
+
 void initDisplay() {
-    DisplayState& s = displayFormat;
+    XConnection& s = connection;
     int argc = 1;
     char gameName[] = "game";
     char* argv[] = {gameName, nullptr};
-    // Xt only starts the connection: the widget is never realized and no
-    // Xt event loop runs. Xt reports a display it cannot open and exits.
+    // Xt only starts the connection. Xt reports a display it cannot open
+    // and exits.
     s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
     s.display = XtDisplay(s.topLevel);
+    // The start-up attaches the Editres protocol handler to the top-level
+    // widget; the widget is never realized and no Xt event loop dispatches
+    // anything, so the handler never fires.
     XtAddEventHandler(s.topLevel, NoEventMask, True, _XEditResCheckMessages, nullptr);
-    XSetIOErrorHandler(endWithoutDisplay);
+    XSetIOErrorHandler(endOnLostConnection);
+    XSetErrorHandler(endOnXError);
 
     s.screen = DefaultScreen(s.display);
     s.rootDepth = DefaultDepth(s.display, s.screen);
@@ -119,16 +193,19 @@ void initDisplay() {
     f.depth = chosen ? chosen->depth : s.rootDepth;
     if (f.bytesPerPixel != 1 && chosen)
         f.setMasks(uint32_t(chosen->red_mask), uint32_t(chosen->green_mask), uint32_t(chosen->blue_mask));
-    s.connection = ConnectionNumber(s.display);
+    s.descriptor = ConnectionNumber(s.display);
+    int firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(s.display, "MIT-SHM", &s.sharedMemoryMajor, &firstEvent, &firstError))
+        s.sharedMemoryMajor = 0;
 }
 
 void closeDisplay() {
-    DisplayState& s = displayFormat;
+    XConnection& s = connection;
     if (s.visuals) XFree(s.visuals);
     // Destroying the application context closes the display Xt opened.
     if (s.topLevel) XtDestroyWidget(s.topLevel);
     if (s.context) XtDestroyApplicationContext(s.context);
-    s = DisplayState();
+    s = XConnection();
 }
 
 // Sets a text property from one string; false when Xlib cannot make it.
@@ -157,9 +234,12 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     (void)flags;
     pointerDown = 0;
     if (!music) music = OMusic::create(1);
-    if (!displayFormat.display) initDisplay();
-    DisplayState& s = displayFormat;
+    if (!connection.display) initDisplay();
+    XConnection& s = connection;
     Display* d = s.display;
+    // The one display the game cannot draw for: refused before anything
+    // else starts (the game, its audio thread).
+    if (s.format.paletted()) fail("Pseudo Colour Display does not supported yet\n");
 
     xw = new OWindowX;
     windowOnDisplay = this;
@@ -208,6 +288,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     // that neither the first expose nor a window manager that reads the
     // protocols at map time misses them.
     XSelectInput(d, xw->window, EVENT_MASK);
+    windowId = xw->window;
     xw->wmDeleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(d, xw->window, &xw->wmDeleteWindow, 1);
     show(1);
@@ -220,7 +301,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
 
 void OWindow::releaseDisplay() {
     if (!xw) return;
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     xw->image.release();
     if (xw->gc) XFreeGC(d, xw->gc);
     if (xw->window) XDestroyWindow(d, xw->window);
@@ -229,16 +310,18 @@ void OWindow::releaseDisplay() {
     delete xw;
     xw = nullptr;
     windowOnDisplay = nullptr;
+    windowId = 0;
+    windowErrorHeld = false;
     closeDisplay();
 }
 
 int OWindow::run() {
     if (xw) {
-        Display* d = displayFormat.display;
+        Display* d = connection.display;
         catchQuitSignals();
         running = 1;
         xw->focused = true;
-        nextFrameUs = 0;  // the first frame is due at once
+        startFrameGrid();
         while (running) {
             bool due = false;
             if (xw->focused && !ticksIdle()) {
@@ -260,6 +343,9 @@ int OWindow::run() {
                 handleEvent();
             }
             if (due && running && xw->focused && !ticksIdle()) onTick(uint16_t(framePeriodUs / 1000));
+            // An error on the window that came during this pass is settled
+            // before the next wait, which may sleep until input comes.
+            if (windowErrorHeld) endOnWindowError();
         }
     }
     finishSession();
@@ -267,18 +353,30 @@ int OWindow::run() {
 }
 
 void OWindow::waitForEvents() {
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     XFlush(d);
     if (XEventsQueued(d, QueuedAlready) == 0 && !quitSignalled()) {
-        pollfd wake[2] = {{displayFormat.connection, POLLIN, 0}, {quitSignalDescriptor(), POLLIN, 0}};
+        pollfd wake[2] = {{connection.descriptor, POLLIN, 0}, {quitSignalDescriptor(), POLLIN, 0}};
         while (poll(wake, quitSignalDescriptor() >= 0 ? 2 : 1, -1) < 0 && errno == EINTR && !quitSignalled()) {
         }
     }
     skipIdleFrames();
 }
 
+void OWindow::endOnWindowError() {
+    Display* d = connection.display;
+    // The server's stream is in order: when another client destroyed the
+    // window, its DestroyNotify came before the error, so it has arrived
+    // and is found among what has been read, before anything is sent.
+    XEventsQueued(d, QueuedAfterReading);
+    XEvent destroyed;
+    if (XCheckTypedWindowEvent(d, xw->window, DestroyNotify, &destroyed)) endWithoutDisplay(WINDOW_DESTROYED);
+    // No DestroyNotify: the error stands on its own.
+    endWithoutDisplay(heldWindowError);
+}
+
 void OWindow::handleEvent() {
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     XEvent& e = xw->event;
     // The server's word that it has read the image of the last present.
     if (xw->image.takeCompletion(e)) return;
@@ -345,6 +443,10 @@ void OWindow::handleEvent() {
     case ClientMessage:
         if (e.xclient.format == 32 && Atom(e.xclient.data.l[0]) == xw->wmDeleteWindow) running = 0;
         break;
+    case DestroyNotify:
+        // Another client destroyed the window: as good as a lost display.
+        if (e.xdestroywindow.window == xw->window) endWithoutDisplay(WINDOW_DESTROYED);
+        break;
     default:
         break;
     }
@@ -354,22 +456,23 @@ void OWindow::presentToDisplay(const OPresentAreas& areas) {
     OSharedImage& image = xw->image;
     // The server may still be reading the shared image from the last present.
     image.awaitPuts();
+    // create refused the one format that cannot be shown; what else has no
+    // conversion is sent as the image holds it.
     for (int i = 0; i < areas.count; ++i) {
         const ORect& a = areas.items[i];
-        if (convertRect(displayFormat.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(),
-                        a.left, a.top, a.right, a.bottom) == CONVERT_PSEUDO_COLOUR)
-            fail("Pseudo Colour Display does not supported yet\n");
+        convertRect(connection.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(), a.left,
+                    a.top, a.right, a.bottom);
     }
     image.put(areas.items, areas.count);
 }
 
 void OWindow::show(int on) {
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     if (on) {
         if (xw) XMapWindow(d, xw->window);
         onShow();
     } else {
-        if (xw) XIconifyWindow(d, xw->window, displayFormat.screen);
+        if (xw) XIconifyWindow(d, xw->window, connection.screen);
         onHide();
         if (music) music->pause();
     }
@@ -384,7 +487,7 @@ void OWindow::setTitle(const char* format, ...) {
     va_end(arguments);
     XTextProperty name;
     if (!setTextProperty(title, name)) return;
-    XSetWMName(displayFormat.display, xw->window, &name);
+    XSetWMName(connection.display, xw->window, &name);
     XFree(name.value);
 }
 
@@ -394,7 +497,7 @@ void OWindow::setGeometry(int16_t px, int16_t py, int16_t w, int16_t h) {
     x = px;
     y = py;
     if (!xw) return;
-    Display* d = displayFormat.display;
+    Display* d = connection.display;
     if (XSizeHints* hints = XAllocSizeHints()) {
         hints->flags = PMinSize | PMaxSize;
         hints->min_width = hints->max_width = width;

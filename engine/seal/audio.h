@@ -1,8 +1,15 @@
 // Our audio kit: device set-up, voices, WAV waves, playback and the periodic
 // update that mixes what is due and hands it to the device without blocking.
 // Every operation returns AUDIO_ERROR_NONE (0) on success. The kit is one
-// per process; the sound module is its only user, on its audio thread
-// (update, status, play) and, before that thread runs, on the main thread.
+// per process and the sound module is its only user, on two threads. The
+// main thread opens the output and the voices and loads the waves while no
+// audio thread runs. While it runs, the audio thread alone updates, asks a
+// voice's status and plays, and the main thread only sets the effect
+// voices' volume and panning (the Sound and Volume options, through
+// OSound's setEnabled, setVolume and setPanning). That is safe: volume and
+// panning are atomics of the voice that the mixer reads at each update
+// (mixer.h), and the voices they name were all made before the thread
+// started, so nothing else of the kit changes under either thread.
 #pragma once
 #include <cstdint>
 

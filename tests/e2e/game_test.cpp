@@ -539,9 +539,16 @@ INSTANTIATE_TEST_SUITE_P(Keep, QuitSignalTest,
 namespace {
 
 // How the display can go away under a running match.
+enum class Loss {
+    SERVER_ENDS,       // the X server ends (a log-out, a dropped remote display)
+    CLIENT_KILLED,     // the game's connection is cut (XKillClient, as xkill does)
+    WINDOW_DESTROYED,  // another client destroys the window while the game draws
+};
+
 struct LostDisplay {
     const char* name;
-    bool serverEnds;  // else the window's client is killed (xdotool windowkill)
+    Loss loss;
+    const char* line;  // what the game says on standard error
 };
 
 void PrintTo(const LostDisplay& c, std::ostream* out) { *out << c.name; }
@@ -551,20 +558,31 @@ class LostDisplayTest : public testing::TestWithParam<LostDisplay> {};
 }  // namespace
 
 // A display that goes away saves what the orderly close saves, says so in
-// one line and ends the game with status 1; the files are whole.
+// one line and ends the game with status 1; the files are whole, and where a
+// display is left the next start resumes the saved match at its score. The
+// destroyed window is destroyed while the game ticks and presents, so that
+// the server refuses pictures sent to a window that is gone.
 TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
+    const LostDisplay& c = GetParam();
     Game g;
     SKIP_WITHOUT_GAME(g);
     const auto score = playAPoint(g);
     ASSERT_TRUE(score) << g.s.errors();
-    if (GetParam().serverEnds) {
-        g.s.endDisplay();
-    } else {
+    switch (c.loss) {
+    case Loss::SERVER_ENDS: g.s.endDisplay(); break;
+    case Loss::CLIENT_KILLED:
         XKillClient(g.s.display(), g.w);
         XSync(g.s.display(), False);
+        break;
+    case Loss::WINDOW_DESTROYED:
+        g.s.focus(g.w);
+        ASSERT_TRUE(g.waitForChange({0, 250, 640, 200})) << "the match runs on";
+        XDestroyWindow(g.s.display(), g.w);
+        XSync(g.s.display(), False);
+        break;
     }
     EXPECT_EQ(g.s.waitExit(5000), 1);
-    EXPECT_NE(g.s.errors().find("the display went away: saving and ending\n"), std::string::npos) << g.s.errors();
+    EXPECT_EQ(g.s.errorsBesidesSound(), c.line);
     const auto kept = keptSettings(g);
     ASSERT_TRUE(kept) << "a whole settings file";
     EXPECT_GT(kept->levelStats[kept->level].maxScoreTime, 0);
@@ -573,12 +591,29 @@ TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
     GMatchRecord record;
     record.read(saved->data());
     EXPECT_TRUE(record.belongsToMatch(kept->pointsToWin));
-    EXPECT_EQ(std::make_pair(int(record.leftScore), int(record.rightScore)), *score);
+    const std::pair<int, int> savedScore(record.leftScore, record.rightScore);
+    if (c.loss == Loss::WINDOW_DESTROYED) {
+        // The match ran on after the score was read.
+        EXPECT_GE(savedScore.first, score->first);
+        EXPECT_GE(savedScore.second, score->second);
+    } else {
+        EXPECT_EQ(savedScore, *score);
+    }
+    if (c.loss == Loss::SERVER_ENDS) return;
+
+    ASSERT_TRUE(g.play());
+    EXPECT_TRUE(g.waitForScore(savedScore.first, savedScore.second))
+        << "resumed at " << savedScore.first << ":" << savedScore.second;
+    EXPECT_EQ(g.close(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keep, LostDisplayTest,
-                         testing::Values(LostDisplay{"the server ends", true}, LostDisplay{"the window is killed", false}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Keep, LostDisplayTest,
+    testing::Values(
+        LostDisplay{"the server ends", Loss::SERVER_ENDS, "the display went away: saving and ending\n"},
+        LostDisplay{"the connection is killed", Loss::CLIENT_KILLED, "the display went away: saving and ending\n"},
+        LostDisplay{"the window is destroyed", Loss::WINDOW_DESTROYED, "the window was destroyed: saving and ending\n"}),
+    test::CaseName());
 
 namespace {
 

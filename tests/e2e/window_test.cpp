@@ -105,16 +105,21 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
     EXPECT_EQ(s.errorsBesidesSound(), "");
 }
 
-// At depth 8 the game cannot show its pictures: it says so and fails.
+// At depth 8 the game cannot show its pictures: it says so and fails, and
+// before the game and its sound start. A sound module that started would
+// leave a line of its own, whatever the machine: without a sound device
+// the notice on standard error, with one the empty wav/0.wav refused on
+// standard output.
 TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
     e2e::Session s(8);
     ASSERT_TRUE(s.displayOk());
     e2e::Install data(e2e::gamePath(), false);
     ASSERT_TRUE(data.linkFromBuild("640x480"));
-    ASSERT_TRUE(data.linkFromBuild("wav"));
+    data.addFile("wav/0.wav");
     ASSERT_TRUE(s.start(data.program));
     EXPECT_EQ(s.waitExit(), 1);
-    EXPECT_EQ(s.errorsBesidesSound(), "Pseudo Colour Display does not supported yet\n");
+    EXPECT_EQ(s.errors(), "Pseudo Colour Display does not supported yet\n");
+    EXPECT_EQ(s.output(), "");
 }
 
 // A display of a depth, with or without the shared-memory extension (the
