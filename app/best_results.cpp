@@ -67,8 +67,9 @@ void GWindow::enterBestResult() {
     // No text table: an empty name is "Anonymous" in every language.
     table.insert(nameBuffer, settings.totalScore, 1, nullptr);
     textCopyN(settings.playerName, nameBuffer, GSettings::NAME_SIZE - 1);
-    // A failed write keeps the older file, which the window then shows.
-    if (!table.save(settings.top10FileNumber())) showError("The best results could not be saved.");
+    // A failed write keeps the older file (which the window then shows) and
+    // is said on stderr by the save itself.
+    table.save(settings.top10FileNumber());
     pushDialog(ITop10Wnd::create(this, CMD_NEW_GAME));
     settings.totalScore = 0;
 }

@@ -92,7 +92,7 @@ int openUrl(const char* address);
 
 // Allocation hook, called by every factory with what it made.
 void onNew(const void* object);
-// Reporter for non-fatal failures; shows nothing on this platform.
+// Reporter for non-fatal failures: writes the text as one line on stderr.
 void showError(const char* text);
 // Hands every later showError text to the listener too (none: stop); for tests.
 void setErrorListener(void (*listener)(const char* text));

@@ -142,12 +142,8 @@ int GGame::saveMatch(int fileNumber) {
     }
     uint8_t bytes[GMatchRecord::RECORD_SIZE];
     record.write(bytes);
-    if (!saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE)) {
-        // saveUserFile leaves the older file as it was.
-        showError("The match could not be saved.");
-        return 0;
-    }
-    return 1;
+    // A failure keeps the older file and is said on stderr by the save itself.
+    return saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE) ? 1 : 0;
 }
 
 int GGame::loadMatch(int fileNumber) {

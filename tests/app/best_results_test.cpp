@@ -206,14 +206,15 @@ TEST_F(BestResults, TheRememberedNameIsCutToWhatTheKeyboardTakes) {
     EXPECT_STREQ(stored().name[0], "abcdefghijklmnopqrstuvwxy");
 }
 
-TEST_F(BestResults, AFailedWriteKeepsTheOldTableAndSaysSo) {
+// The save says the failure on stderr itself; nothing says it again.
+TEST_F(BestResults, AFailedWriteKeepsTheOldTableAndSaysSoOnce) {
     store({900});
     {
         const test::SavesFail full;
         gameOver(1000);
         enterName("New");
     }
-    EXPECT_EQ(reported(), std::vector<std::string>{"The best results could not be saved."});
+    EXPECT_EQ(reported(), std::vector<std::string>{});
     EXPECT_EQ(stored().score[0], 900);
     ticks(10);
     ASSERT_NE(table(), nullptr);
