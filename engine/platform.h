@@ -74,9 +74,10 @@ bool loadUserFile(int n, void* record, int length);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);
 // Removes what saves cut short left in the per-user folder: the regular
-// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp"), and
-// nothing else, a link so named included. Start-up calls it once the
-// folder exists.
+// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp") and
+// untouched for five minutes, and nothing else, a link so named included;
+// a newer one may be the save of another copy of the game running now.
+// Start-up calls it once the folder exists.
 void removeLeftoverTemporaries();
 // A path as the player knows it: under the home folder, "~/" and the rest.
 std::string shownPath(const char* path);

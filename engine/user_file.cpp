@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -76,6 +77,14 @@ bool readAll(int fd, unsigned char* bytes, size_t size) {
     }
     return true;
 }
+
+// A save writes its temporary file at once and then only flushes and
+// renames it: its modification time is when the save began. Flushing a few
+// hundred bytes takes seconds even on a disk busy with other work, so a
+// temporary file untouched for five minutes belongs to no running save; and
+// one left by a crash a moment ago costs no more than its few hundred bytes
+// until a later start removes it.
+constexpr time_t TEMPORARY_AGE_LIMIT_S = 5 * 60;
 
 uint32_t uniqueToken(int attempt) {
     uint32_t token = 0;
@@ -150,6 +159,7 @@ void removeLeftoverTemporaries() {
     if (userDirectory[0] == 0) return;
     DIR* folder = opendir(userDirectory);
     if (!folder) return;
+    const time_t now = time(nullptr);
     // The names first, then the removals, so that the listing does not
     // change under the reading.
     std::vector<std::string> names;
@@ -160,8 +170,11 @@ void removeLeftoverTemporaries() {
         // Only a regular file, never through a link. Whatever might take
         // the name in between, unlinkat removes a name only: a link's target
         // is never touched, and a folder is refused.
+        // A temporary file written lately may still be a save in progress,
+        // of another copy of the game that shares the folder: it stays.
         struct stat info;
-        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime > TEMPORARY_AGE_LIMIT_S)
             unlinkat(fd, name.c_str(), 0);
     }
     closedir(folder);
