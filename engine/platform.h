@@ -71,6 +71,9 @@ bool saveUserFile(int n, const void* record, int length);
 // extra bytes are ignored. Anything else, a FIFO or a device included, reads
 // as missing without blocking. A failed read leaves the record as it was.
 bool loadUserFile(int n, void* record, int length);
+// Removes per-user file n; true when it is gone (a missing file included).
+// A failure prints one line on stderr and keeps the file.
+bool removeUserFile(int n);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);
 // Removes what saves cut short left in the per-user folder: the regular

@@ -215,6 +215,16 @@ bool saveUserFile(int n, const void* record, int length) {
     return true;
 }
 
+bool removeUserFile(int n) {
+    if (userDirectory[0] == 0) return false;
+    char path[1100];
+    userFilePath(n, path, sizeof path);
+    if (unlink(path) == 0 || errno == ENOENT) return true;
+    const int error = errno;
+    fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
+    return false;
+}
+
 bool loadUserFile(int n, void* record, int length) {
     if (userDirectory[0] == 0 || length < 0) return false;
     char path[1100];

@@ -355,6 +355,28 @@ void age(const std::string& path, int seconds) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
+// Removing a record: a file goes, a missing one is fine, and one that
+// cannot be removed (a folder in its place) stays and is said on stderr.
+TEST_F(UserFileTest, RemovingARecord) {
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", base.c_str(), 1);
+    ASSERT_TRUE(saveUserFile(0, OLD.data(), LENGTH));
+    ASSERT_EQ(mkdir(path(10000).c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    const bool removed = removeUserFile(0);
+    const bool missing = removeUserFile(0);
+    const bool folder = removeUserFile(10000);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(missing);
+    EXPECT_FALSE(folder);
+    EXPECT_EQ(said, "cannot remove ~/user/010000.bin: Is a directory\n");
+    EXPECT_EQ(snapshot(user), (std::map<std::string, std::string>{{"010000.bin", "folder"}}));
+}
+
 // What a save cut short leaves, a temporary file beside the record, goes at
 // start-up once it is older than any save can take; names that only look
 // like one, and anything that is not a regular file, stay. Both old
