@@ -196,8 +196,11 @@ TEST(SessionFiles, ASecondCopyLeavesASaveInProgressAlone) {
     if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
     std::string why;
     if (!straceWorks(why)) GTEST_SKIP() << "strace cannot trace a program here: " << why;
-    art.data.addFile("slowed", "#!/bin/sh\nexec strace -f -qq -o /dev/null -e trace=fsync "
-                               "-e inject=fsync:delay_enter=3000000 \"$(dirname \"$0\")/sandylobbo\"\n");
+    // A sanitizer build's leak check cannot run under a tracer: the traced
+    // copy goes without it.
+    art.data.addFile("slowed", "#!/bin/sh\nexport ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+                               "exec strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=3000000 "
+                               "\"$(dirname \"$0\")/sandylobbo\"\n");
     ASSERT_EQ(chmod((art.data.dir() + "slowed").c_str(), 0755), 0);
     const std::string folder = e2e::userFolder(s);
 
@@ -219,7 +222,7 @@ TEST(SessionFiles, ASecondCopyLeavesASaveInProgressAlone) {
     EXPECT_TRUE(second.waitExit().has_value());
     EXPECT_EQ(e2e::folderEntries(folder).count(temporary), 1u) << "the second copy left the save's file alone";
 
-    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_EQ(s.waitExit(), 0) << s.errors();
     EXPECT_EQ(s.errors().find("cannot save"), std::string::npos) << s.errors();
     EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the first copy's settings";
     EXPECT_EQ(e2e::folderEntries(folder), std::set<std::string>{"000050.bin"}) << "no temporary file is left";
