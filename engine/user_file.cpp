@@ -169,9 +169,9 @@ void removeLeftoverTemporaries() {
     for (const std::string& name : names) {
         // Only a regular file, never through a link. Whatever might take
         // the name in between, unlinkat removes a name only: a link's target
-        // is never touched, and a folder is refused.
-        // A temporary file written lately may still be a save in progress,
-        // of another copy of the game that shares the folder: it stays.
+        // is never touched, and a folder is refused. One written lately may
+        // be the save in progress of another copy of the game that shares
+        // the folder: it stays.
         struct stat info;
         if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
             now - info.st_mtime > TEMPORARY_AGE_LIMIT_S)
