@@ -8,7 +8,8 @@
 // a new match (its Publish closes it with CMD_PUBLISH instead, and the
 // next tick's check, finding a total of 0, starts the match). A total that
 // does not qualify, a cancelled keyboard and two-player mode start a new
-// match at once.
+// match at once. A session that ends at the keyboard enters what its field
+// holds, without showing the table.
 #include <cstdio>
 
 #include "app/window.h"
@@ -61,16 +62,31 @@ void GWindow::checkBestResult() {
 }
 
 void GWindow::enterBestResult() {
+    recordBestResult();
+    pushDialog(ITop10Wnd::create(this, CMD_NEW_GAME));
+}
+
+void GWindow::recordBestResult() {
     GSettings& settings = *resources->settings;
     ITop10Table table = readTable(settings, resources);
     ITop10Table::cleanName(nameBuffer, NAME_MAX);
     // No text table: an empty name is "Anonymous" in every language.
     table.insert(nameBuffer, settings.totalScore, 1, nullptr);
     textCopyN(settings.playerName, nameBuffer, GSettings::NAME_SIZE - 1);
-    // A failed write keeps the older file, which the window then shows.
-    if (!table.save(settings.top10FileNumber())) showError("The best results could not be saved.");
-    pushDialog(ITop10Wnd::create(this, CMD_NEW_GAME));
+    // A failed write keeps the older file (which the window then shows) and
+    // is said on stderr by the save itself.
+    table.save(settings.top10FileNumber());
     settings.totalScore = 0;
+}
+
+void GWindow::enterOpenNameEntry() {
+    const auto* keyboard = dynamic_cast<const IKeyboardWnd*>(topDialog());
+    if (!keyboard || keyboard->resultCommand != CMD_TOP10_ENTER) return;
+    // Its Cancel was chosen: nothing is entered.
+    const bool closing = keyboard->state == DIALOG_CLOSING || keyboard->state == DIALOG_CLOSED;
+    if (closing && keyboard->cancelled) return;
+    if (keyboard->edit && keyboard->edit->text) textCopyN(nameBuffer, keyboard->edit->text, NAME_BUFFER_SIZE - 1);
+    recordBestResult();
 }
 
 int GWindow::contestLevelCode() const {

@@ -3,8 +3,11 @@
 // main finds the data directory and the per-user directory (startup.cpp),
 // makes the application window GWindow (window.cpp), opens it at 640x480 and
 // runs its loop until the player quits, the window manager closes the
-// window or a quit signal comes; the window then saves the running match
-// (Autosave on) and writes the settings with the statistics.
+// window or a quit signal comes; the window then enters a name still being
+// typed for the best results, keeps the session's unfinished match
+// (Autosave on) and writes the settings with the statistics. A failure the
+// game can live with (a damaged picture archive, a window that cannot be
+// made) is said as one line on standard error through showError.
 //
 // The road of a frame (engine/window.h has the details): OWindow::run sleeps
 // until the next deadline of the 30-ms grid (or in poll while nothing can

@@ -57,10 +57,13 @@ int GWindow::onCreate() {
 void GWindow::onDestroy() {
     if (!resources || !resources->settings) return;
     GSettings& settings = *resources->settings;
-    // The match goes first: a match already over is not saved and clears the
+    // A result waiting for its name is not lost with the session; the name
+    // is remembered, whatever autosave says.
+    enterOpenNameEntry();
+    // The match goes next: a match already over is not kept and clears the
     // running total, which must not then reach file 50 and be carried into
-    // the older match that the next start resumes.
-    if (game && settings.autosave == 1 && game->mode() == MODE_PLAYING) game->saveMatch(USER_FILE_AUTOSAVE);
+    // a match that a later start resumes.
+    if (game && settings.autosave == 1) game->storeNewestMatch(USER_FILE_AUTOSAVE);
     // The statistics of the run reach the disk only here; a failure leaves
     // the older file as it was.
     settings.save();

@@ -35,7 +35,10 @@ public:
     // The window manager's set-up, the settings of file 50, the language,
     // the game on its title screen as the receiver; always 1.
     int onCreate() override;
-    // Saves the running match (autosave on), then writes the settings.
+    // Enters a name still being typed for the best results, then (autosave
+    // on) keeps the session's newest unfinished match in file 0 or removes
+    // file 0 when that match has ended, then writes the settings. Draws
+    // nothing and makes no X call: the display may be gone.
     void onDestroy() override;
     // The best-results check of a finished match, the title's timeout, then
     // the window manager's tick.
@@ -65,6 +68,12 @@ public:
     // CMD_TOP10_ENTER: enters the typed name and the total, remembers the
     // name, writes the table and shows it; the total becomes 0.
     void enterBestResult();
+    // The entry without the table shown: nameBuffer and the total go into
+    // the level's table, the name is remembered, the total becomes 0.
+    void recordBestResult();
+    // At shutdown: a name-entry keyboard still open enters its field's text
+    // as its Ok would; one whose Cancel was chosen enters nothing.
+    void enterOpenNameEntry();
     // CMD_PUBLISH: opens the contest's address with the level's best result
     // encoded; nothing without a table file.
     void publishBestResult();

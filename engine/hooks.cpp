@@ -1,5 +1,7 @@
 #include "engine/platform.h"
 
+#include <cstdio>
+
 char dataDirectory[1024] = "";
 char userDirectory[1024] = "";
 
@@ -9,6 +11,7 @@ void (*errorListener)(const char*) = nullptr;
 }
 
 void showError(const char* text) {
+    fprintf(stderr, "%s\n", text ? text : "");
     if (errorListener) errorListener(text);
 }
 void setErrorListener(void (*listener)(const char*)) { errorListener = listener; }

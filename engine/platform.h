@@ -71,12 +71,16 @@ bool saveUserFile(int n, const void* record, int length);
 // extra bytes are ignored. Anything else, a FIFO or a device included, reads
 // as missing without blocking. A failed read leaves the record as it was.
 bool loadUserFile(int n, void* record, int length);
+// Removes per-user file n; true when it is gone (a missing file included).
+// A failure prints one line on stderr and keeps the file.
+bool removeUserFile(int n);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);
 // Removes what saves cut short left in the per-user folder: the regular
-// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp"), and
-// nothing else, a link so named included. Start-up calls it once the
-// folder exists.
+// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp") and
+// untouched for five minutes, and nothing else, a link so named included;
+// a newer one may be the save of another copy of the game running now.
+// Start-up calls it once the folder exists.
 void removeLeftoverTemporaries();
 // A path as the player knows it: under the home folder, "~/" and the rest.
 std::string shownPath(const char* path);
@@ -92,7 +96,7 @@ int openUrl(const char* address);
 
 // Allocation hook, called by every factory with what it made.
 void onNew(const void* object);
-// Reporter for non-fatal failures; shows nothing on this platform.
+// Reporter for non-fatal failures: writes the text as one line on stderr.
 void showError(const char* text);
 // Hands every later showError text to the listener too (none: stop); for tests.
 void setErrorListener(void (*listener)(const char* text));

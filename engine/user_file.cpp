@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -76,6 +77,14 @@ bool readAll(int fd, unsigned char* bytes, size_t size) {
     }
     return true;
 }
+
+// A save writes its temporary file at once and then only flushes and
+// renames it: its modification time is when the save began. Flushing a few
+// hundred bytes takes seconds even on a disk busy with other work, so a
+// temporary file untouched for five minutes belongs to no running save; and
+// one left by a crash a moment ago costs no more than its few hundred bytes
+// until a later start removes it.
+constexpr time_t TEMPORARY_AGE_LIMIT_S = 5 * 60;
 
 uint32_t uniqueToken(int attempt) {
     uint32_t token = 0;
@@ -150,6 +159,7 @@ void removeLeftoverTemporaries() {
     if (userDirectory[0] == 0) return;
     DIR* folder = opendir(userDirectory);
     if (!folder) return;
+    const time_t now = time(nullptr);
     // The names first, then the removals, so that the listing does not
     // change under the reading.
     std::vector<std::string> names;
@@ -159,9 +169,12 @@ void removeLeftoverTemporaries() {
     for (const std::string& name : names) {
         // Only a regular file, never through a link. Whatever might take
         // the name in between, unlinkat removes a name only: a link's target
-        // is never touched, and a folder is refused.
+        // is never touched, and a folder is refused. One written lately may
+        // be the save in progress of another copy of the game that shares
+        // the folder: it stays.
         struct stat info;
-        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime > TEMPORARY_AGE_LIMIT_S)
             unlinkat(fd, name.c_str(), 0);
     }
     closedir(folder);
@@ -200,6 +213,16 @@ bool saveUserFile(int n, const void* record, int length) {
     // The record is in place even when the folder cannot be flushed.
     if (!syncFolder()) return reportSavedNotOnDisk(n, path, errno);
     return true;
+}
+
+bool removeUserFile(int n) {
+    if (userDirectory[0] == 0) return false;
+    char path[1100];
+    userFilePath(n, path, sizeof path);
+    if (unlink(path) == 0 || errno == ENOENT) return true;
+    const int error = errno;
+    fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
+    return false;
 }
 
 bool loadUserFile(int n, void* record, int length) {

@@ -153,9 +153,9 @@ void ITop10Wnd::setState(uint8_t value) {
 bool ITop10Wnd::clearTable() {
     ITop10Table table;
     table.reset(resources);
-    if (table.save(fileNumber())) return true;
-    showError("The best results could not be cleared.");
-    return false;
+    // A failed write keeps the older file and is said on stderr by the
+    // save itself.
+    return table.save(fileNumber());
 }
 
 int ITop10Wnd::onTick() {

@@ -45,7 +45,7 @@ public:
     // Return and Escape act as Ok; 0 while not active.
     int onKeyDown(uint32_t keysym) override;
     // Writes ten "Empty" rows in the current language to the level's file;
-    // false (and a report) when the file could not be written.
+    // false when the file could not be written (the save says so on stderr).
     bool clearTable();
 
 private:

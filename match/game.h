@@ -279,4 +279,14 @@ public:
     // written, 0 outside a match, after it ended, or when the write failed
     // (the older file then stays).
     int saveMatch(int fileNumber) override;
+    // The running match, or in the demo the match it put aside, goes to
+    // file n; a match that has ended removes file n and clears the total;
+    // on the title nothing happens. 1 when a match was written.
+    int storeNewestMatch(int fileNumber) override;
+
+    // What startDemo put aside: nothing yet, a running match (its record
+    // kept here) or a match that had ended.
+    enum : uint8_t { ASIDE_NONE, ASIDE_RUNNING, ASIDE_FINISHED };
+    uint8_t asideMatch = ASIDE_NONE;
+    GMatchRecord asideRecord;
 };

@@ -52,4 +52,11 @@ public:
         (void)fileNumber;
         return 0;
     }
+    // At shutdown: the session's newest unfinished match goes to the
+    // per-user file, which is removed when that match has ended; 1 when a
+    // match was written. A bare game has no match.
+    virtual int storeNewestMatch(int fileNumber) {
+        (void)fileNumber;
+        return 0;
+    }
 };

@@ -23,6 +23,14 @@ void clearScoreDisplay(GGame& game) {
     game.clockSecondsText->setText("00", &game.fontLeft);
 }
 
+// Writes a record to per-user file n; a failure keeps the older file and
+// is said on stderr by the save itself.
+int writeRecord(int fileNumber, const GMatchRecord& record) {
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    record.write(bytes);
+    return saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE) ? 1 : 0;
+}
+
 }  // namespace
 
 void GGame::pause() {
@@ -71,6 +79,15 @@ void GGame::newGame() {
 }
 
 void GGame::startDemo() {
+    // The match the demo puts aside: the one being played, as a save would
+    // keep it, or one that has ended. A demo started from the demo keeps
+    // what the first one put aside.
+    if (mode() == MODE_PLAYING && state != MATCH_OVER) {
+        asideRecord = record;
+        asideMatch = ASIDE_RUNNING;
+    } else if (mode() == MODE_PLAYING || mode() == MODE_GAME_OVER) {
+        asideMatch = ASIDE_FINISHED;
+    }
     applyOptions();
     leftHead->score = rightHead->score = 0;
     receiverHead = humanHead;
@@ -140,14 +157,28 @@ int GGame::saveMatch(int fileNumber) {
         resources->settings->totalScore = 0;
         return 0;
     }
-    uint8_t bytes[GMatchRecord::RECORD_SIZE];
-    record.write(bytes);
-    if (!saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE)) {
-        // saveUserFile leaves the older file as it was.
-        showError("The match could not be saved.");
+    return writeRecord(fileNumber, record);
+}
+
+int GGame::storeNewestMatch(int fileNumber) {
+    switch (mode()) {
+    case MODE_PLAYING:
+        if (state != MATCH_OVER) return saveMatch(fileNumber);
+        break;
+    case MODE_GAME_OVER: break;
+    case MODE_DEMO:
+        if (asideMatch == ASIDE_RUNNING) return writeRecord(fileNumber, asideRecord);
+        if (asideMatch == ASIDE_FINISHED) break;
+        return 0;
+    default:
+        // No match yet in this session: an older file stays for a later one.
         return 0;
     }
-    return 1;
+    // The newest match has ended: nothing of it is left to resume, and its
+    // total must not be carried into a match that a later start resumes.
+    resources->settings->totalScore = 0;
+    removeUserFile(fileNumber);
+    return 0;
 }
 
 int GGame::loadMatch(int fileNumber) {

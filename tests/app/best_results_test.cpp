@@ -206,14 +206,15 @@ TEST_F(BestResults, TheRememberedNameIsCutToWhatTheKeyboardTakes) {
     EXPECT_STREQ(stored().name[0], "abcdefghijklmnopqrstuvwxy");
 }
 
-TEST_F(BestResults, AFailedWriteKeepsTheOldTableAndSaysSo) {
+// The save says the failure on stderr itself; nothing says it again.
+TEST_F(BestResults, AFailedWriteKeepsTheOldTableAndSaysSoOnce) {
     store({900});
     {
         const test::SavesFail full;
         gameOver(1000);
         enterName("New");
     }
-    EXPECT_EQ(reported(), std::vector<std::string>{"The best results could not be saved."});
+    EXPECT_EQ(reported(), std::vector<std::string>{});
     EXPECT_EQ(stored().score[0], 900);
     ticks(10);
     ASSERT_NE(table(), nullptr);
@@ -314,3 +315,77 @@ TEST_F(BestResults, TheMenusTop10ShowsTheTable) {
 }
 
 }  // namespace
+
+// The session ends while the keyboard asks for the name: the result is
+// entered as its Ok would enter it, with what the field holds, and the name
+// is remembered, with autosave on or off. Nothing is shown: the display may
+// be gone.
+TEST_F(BestResults, ASessionEndingAtTheNameEntryEntersTheName) {
+    enum Stage { OPENING, TYPED, OK_CHOSEN, CANCEL_CHOSEN };
+    struct Case {
+        const char* what;
+        std::vector<int32_t> table;
+        int32_t total;
+        Stage stage;
+        uint8_t autosave;
+        const char* name;        // the top row afterwards, or none
+        const char* remembered;  // the remembered name afterwards
+    } cases[] = {
+        {"still opening: the remembered name", {}, 1200, OPENING, 0, "Lobbo", "Lobbo"},
+        {"a name typed", {}, 1200, TYPED, 1, "Ace", "Ace"},
+        {"Ok chosen, closing", {}, 1200, OK_CHOSEN, 0, "Ace", "Ace"},
+        {"Cancel chosen, closing", FULL, 1000, CANCEL_CHOSEN, 1, nullptr, "Lobbo"},
+        {"a total equal to the tenth", FULL, 100, TYPED, 0, nullptr, "Ace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window = std::make_unique<test::TestWindow>(&log);
+        settings().level = LEVEL_NOVICE;
+        settings().autosave = c.autosave;
+        textCopy(settings().playerName, "Lobbo");
+        store(c.table);
+        const ITop10Table before = stored();
+        gameOver(c.total);
+        IKeyboardWnd* k = keyboard();
+        ASSERT_NE(k, nullptr);
+        if (c.stage != OPENING) {
+            ticks(10);
+            for (const char* ch = "Ace"; *ch; ++ch) window->onChar(*ch);
+        }
+        if (c.stage == OK_CHOSEN) tap(KEY_ENTER);
+        if (c.stage == CANCEL_CHOSEN) tap(KEY_ESCAPE);
+        if (c.stage == OK_CHOSEN || c.stage == CANCEL_CHOSEN) {
+            ticks(1);
+            ASSERT_EQ(k->state, DIALOG_CLOSING);
+        }
+        log.clear();
+        const int32_t presents = window->presentCount;
+        window->onDestroy();
+
+        EXPECT_EQ(top(), k) << "no dialog is pushed";
+        EXPECT_EQ(window->presentCount, presents) << "nothing is presented";
+        EXPECT_EQ(log, c.autosave ? Log{"storeNewestMatch 0"} : Log{});
+        const ITop10Table after = stored();
+        if (c.name) {
+            EXPECT_STREQ(after.name[0], c.name);
+            EXPECT_EQ(after.score[0], c.total);
+        } else {
+            for (int i = 0; i < ITop10Table::ROWS; ++i) {
+                EXPECT_STREQ(after.name[i], before.name[i]) << i;
+                EXPECT_EQ(after.score[i], before.score[i]) << i;
+            }
+        }
+        uint8_t bytes[GSettings::RECORD_SIZE];
+        ASSERT_TRUE(loadUserFile(USER_FILE_SETTINGS, bytes, GSettings::RECORD_SIZE));
+        GSettings written;
+        written.read(bytes);
+        EXPECT_STREQ(written.playerName, c.remembered);
+        if (c.stage != CANCEL_CHOSEN) {
+            EXPECT_EQ(written.totalScore, 0) << "the entered total is not carried on";
+        }
+        window.reset();
+        char path[1100];
+        userFilePath(NOVICE_FILE, path, sizeof path);
+        remove(path);
+    }
+}

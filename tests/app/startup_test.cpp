@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <utility>
 #include <sys/stat.h>
@@ -210,13 +212,15 @@ TEST(UserDirectory, AFolderThatCannotBeMadeIsSaidOnce) {
     }
 }
 
-// Start-up removes the temporary files that saves cut short left, once the
-// folder is there; the records stay.
+// Start-up removes the temporary files that saves cut short left an hour
+// ago, once the folder is there; the records stay.
 TEST(UserDirectory, StartUpRemovesLeftoverTemporaries) {
     const std::string home = test::temporaryDirectory(), folder = home + ".SandyLobbo-1.6/";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     makeFile(folder + "000050.bin");
     makeFile(folder + "000050.bin.89abcdef.tmp");
+    const struct timespec lastHour[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "000050.bin.89abcdef.tmp").c_str(), lastHour, 0), 0);
     StartUpWithHome start(home.substr(0, home.size() - 1));
     EXPECT_EQ(start.run(), std::make_pair(0, std::string()));
     struct stat info;

@@ -341,17 +341,19 @@ TEST_F(ShellWindow, ACancelledDialogOverAFinishedMatchStartsANewOne) {
     }
 }
 
-TEST_F(ShellWindow, ExitWritesTheSettingsAndWithAutosaveTheRunningMatch) {
+// With autosave on the game decides, in every mode, what becomes of file 0.
+TEST_F(ShellWindow, ExitWritesTheSettingsAndWithAutosaveTheNewestMatch) {
     struct Case {
         const char* name;
         uint8_t autosave, mode;
         bool saves;
     } cases[] = {
         {"autosave off", 0, MODE_PLAYING, false},
+        {"autosave off, demo", 0, MODE_DEMO, false},
         {"autosave on, playing", 1, MODE_PLAYING, true},
-        {"autosave on, demo", 1, MODE_DEMO, false},
-        {"autosave on, title", 1, MODE_TITLE, false},
-        {"autosave on, game over", 1, MODE_GAME_OVER, false},
+        {"autosave on, demo", 1, MODE_DEMO, true},
+        {"autosave on, title", 1, MODE_TITLE, true},
+        {"autosave on, game over", 1, MODE_GAME_OVER, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +363,7 @@ TEST_F(ShellWindow, ExitWritesTheSettingsAndWithAutosaveTheRunningMatch) {
         settings().levelStats[LEVEL_EXPERT].gamesPlayed = 7;
         game().gameMode = c.mode;
         window->onDestroy();
-        EXPECT_EQ(log, c.saves ? Log{"saveMatch 0"} : Log{});
+        EXPECT_EQ(log, c.saves ? Log{"storeNewestMatch 0"} : Log{});
         GSettings written;
         ASSERT_TRUE(readSettings(written));
         EXPECT_EQ(written.level, LEVEL_EXPERT);
@@ -506,21 +508,55 @@ TEST_F(RealGameWindow, ExitSavesARunningMatchButNotAFinishedOne) {
     EXPECT_EQ(saved.leftScore, 3);
     window.reset();
 
-    // A match on its result screen is not saved, and its total does not
-    // reach the settings file to be carried into the older saved match.
-    char path[1024];
-    userFilePath(USER_FILE_AUTOSAVE, path, sizeof path);
-    remove(path);
+    // The match resumed and then finished: on its result screen it is not
+    // saved, the file it was resumed from goes with it, and its total does
+    // not reach the settings file.
     openReal();
     settings().autosave = 1;
     window->doCommand(CMD_START);
+    ASSERT_EQ(match->leftHead->score, 3) << "resumed";
     match->setState(MATCH_OVER);
     settings().totalScore = 8000;
     window->onDestroy();
-    EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "it never comes back";
     GSettings written;
     ASSERT_TRUE(readSettings(written));
     EXPECT_EQ(written.totalScore, 0);
+    window.reset();
+
+    // A session that never leaves the title leaves an older file alone.
+    ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    openReal();
+    settings().autosave = 1;
+    window->onDestroy();
+    EXPECT_TRUE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+}
+
+// The demo started from the menu over a resumed match that went on: quitting
+// from the demo keeps the match as the demo put it aside, not as it was
+// resumed, and not the demo's own score.
+TEST_F(RealGameWindow, QuittingFromTheDemoKeepsTheMatchItPutAside) {
+    GMatchRecord resumed;
+    resumed.leftScore = 1;
+    uint8_t bytes[GMatchRecord::RECORD_SIZE];
+    resumed.write(bytes);
+    ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    openReal();
+    settings().autosave = 1;
+    window->doCommand(CMD_START);
+    ASSERT_EQ(match->leftHead->score, 1);
+    match->serverHead = match->leftHead;
+    match->receiverHead = match->rightHead;
+    match->setState(MATCH_POINT);  // 2:0
+    window->doCommand(CMD_DEMO);
+    ASSERT_EQ(match->mode(), MODE_DEMO);
+    match->setState(MATCH_POINT);  // a point of the demo
+    window->onDestroy();
+    ASSERT_TRUE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    GMatchRecord kept;
+    kept.read(bytes);
+    EXPECT_EQ(kept.leftScore, 2);
+    EXPECT_EQ(kept.rightScore, 0);
 }
 
 TEST_F(RealGameWindow, StartResumesTheAutosavedMatch) {

@@ -1,7 +1,8 @@
 // The real program and the files of a session around it: a file-size limit
 // that leaves room for nothing never ends the game, the browser opener it
-// starts gets the file-size signal as the game got it, and a per-user folder
-// that cannot be made is said once at start-up while the game plays on.
+// starts gets the file-size signal as the game got it, a per-user folder
+// that cannot be made is said once at start-up while the game plays on, and
+// a second copy sharing the folder leaves the first one's save alone.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -43,6 +44,20 @@ std::vector<uint8_t> expertSettings(const e2e::Session& s) {
     settings.write(bytes.data());
     e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes);
     return bytes;
+}
+
+// True when strace can run a program here, slowing its flushes; otherwise
+// why not.
+bool straceWorks(std::string& why) {
+    const e2e::TemporaryFolder folder;
+    e2e::Process probe;
+    if (!probe.start("/bin/sh",
+                     {"sh", "-c", "exec strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=1 true"},
+                     {}, "", "", folder.path() + "err"))
+        return false;
+    const std::optional<int> status = probe.waitExit();
+    why = readText(folder.path() + "err");
+    return status == 0;
 }
 
 // The game with the build's pictures, so that a test sees where it is.
@@ -168,4 +183,47 @@ TEST(SessionFiles, AnUnmakeableUserFolderIsSaidOnceAtStartUp) {
         EXPECT_EQ(readText(s.home() + c.fileAt), "mine");
         EXPECT_EQ(e2e::folderEntries(s.home()), std::set<std::string>{c.fileAt});
     }
+}
+
+// Two copies of the game share one HOME. The first one's save at exit is
+// slowed in its flush (strace delays every fsync by 3 s), and the second
+// copy starts meanwhile: its start-up, which removes what interrupted saves
+// left, leaves the temporary file of the save in progress alone, and the
+// first copy's settings reach their file.
+TEST(SessionFiles, ASecondCopyLeavesASaveInProgressAlone) {
+    e2e::Session s;
+    ArtInstall art;
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    std::string why;
+    if (!straceWorks(why)) GTEST_SKIP() << "strace cannot trace a program here: " << why;
+    // A sanitizer build's leak check cannot run under a tracer: the traced
+    // copy goes without it.
+    art.data.addFile("slowed", "#!/bin/sh\nexport ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+                               "exec strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=3000000 "
+                               "\"$(dirname \"$0\")/sandylobbo\"\n");
+    ASSERT_EQ(chmod((art.data.dir() + "slowed").c_str(), 0755), 0);
+    const std::string folder = e2e::userFolder(s);
+
+    ASSERT_TRUE(s.start(art.data.dir() + "slowed"));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    s.requestClose(w);
+    std::string temporary;
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        for (const std::string& name : e2e::folderEntries(folder))
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) temporary = name;
+        return !temporary.empty();
+    })) << "the save at exit began";
+
+    // The second copy runs its start-up and ends there: it has no display.
+    e2e::Process second;
+    const std::string home = "HOME=" + s.home().substr(0, s.home().size() - 1);
+    ASSERT_TRUE(second.start(art.data.program, {art.data.program}, {home, "DISPLAY"}, "", "", ""));
+    EXPECT_TRUE(second.waitExit().has_value());
+    EXPECT_EQ(e2e::folderEntries(folder).count(temporary), 1u) << "the second copy left the save's file alone";
+
+    EXPECT_EQ(s.waitExit(), 0) << s.errors();
+    EXPECT_EQ(s.errors().find("cannot save"), std::string::npos) << s.errors();
+    EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the first copy's settings";
+    EXPECT_EQ(e2e::folderEntries(folder), std::set<std::string>{"000050.bin"}) << "no temporary file is left";
 }

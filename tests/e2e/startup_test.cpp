@@ -73,7 +73,9 @@ TEST(StartUp, RunsWithoutUsableHome) {
     };
     e2e::Session s;
     ASSERT_TRUE(s.displayOk());
-    e2e::Install data;
+    // The build's pictures, so that the archive adds no line of its own.
+    e2e::Install data{e2e::gamePath(), false};
+    ASSERT_TRUE(data.linkFromBuild("640x480") && data.linkFromBuild("wav"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(s.start(data.program, "", "", {c.home}));
@@ -82,5 +84,35 @@ TEST(StartUp, RunsWithoutUsableHome) {
         s.requestClose(w);
         EXPECT_EQ(s.waitExit(), 0);
         EXPECT_EQ(s.errorsBesidesSound(), c.message);
+    }
+}
+
+// A picture archive that cannot be read is said as one line on stderr; the
+// game still opens its (blank) window and closes as usual.
+TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
+    struct Case {
+        const char* name;
+        std::string header;        // the bytes of 640x480/bmst.bin
+        bool missingDataFile;      // the message names 640x480/bmdt0.bin
+    } cases[] = {
+        {"an empty header", "", false},
+        {"a header cut short", std::string("\x01\x00\x05", 3), false},
+        {"a missing data file", std::string("\x01\x00\x05\x00", 4), true},
+    };
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Install data(e2e::gamePath(), false);
+        data.addFile("640x480/bmst.bin", c.header);
+        data.addFile("wav/0.wav");
+        ASSERT_TRUE(s.start(data.program));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        const std::string expected = c.missingDataFile ? "Cannot open file " + data.dir() + "640x480/bmdt0.bin\n"
+                                                       : std::string("Cannot open file bmst.bin!\n");
+        EXPECT_EQ(s.errorsBesidesSound(), expected);
     }
 }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <map>
@@ -345,10 +347,42 @@ TEST_F(UserFileTest, AFailedSaveSaysSoOncePerFile) {
               "cannot save ~/user/000072.bin: Is a directory\n");
 }
 
+// Dates an entry (a link itself, not its target) the given seconds back.
+void age(const std::string& path, int seconds) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {{now.tv_sec - seconds, 0}, {now.tv_sec - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Removing a record: a file goes, a missing one is fine, and one that
+// cannot be removed (a folder in its place) stays and is said on stderr.
+TEST_F(UserFileTest, RemovingARecord) {
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", base.c_str(), 1);
+    ASSERT_TRUE(saveUserFile(0, OLD.data(), LENGTH));
+    ASSERT_EQ(mkdir(path(10000).c_str(), 0755), 0);
+    testing::internal::CaptureStderr();
+    const bool removed = removeUserFile(0);
+    const bool missing = removeUserFile(0);
+    const bool folder = removeUserFile(10000);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    EXPECT_TRUE(removed);
+    EXPECT_TRUE(missing);
+    EXPECT_FALSE(folder);
+    EXPECT_EQ(said, "cannot remove ~/user/010000.bin: Is a directory\n");
+    EXPECT_EQ(snapshot(user), (std::map<std::string, std::string>{{"010000.bin", "folder"}}));
+}
+
 // What a save cut short leaves, a temporary file beside the record, goes at
-// start-up; names that only look like one, and anything that is not a
-// regular file, stay. Both leftovers come from real saves: one ended by the
-// file-size signal halfway through its write, one named as a save names it.
+// start-up once it is older than any save can take; names that only look
+// like one, and anything that is not a regular file, stay. Both old
+// leftovers come from real saves: one ended by the file-size signal halfway
+// through its write, one named as a save names it. A newer one may be the
+// save in progress of another copy of the game: it stays.
 TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -380,6 +414,12 @@ TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     makeLink(outside + "missing", user + "000105.bin.00000002.tmp");
     ASSERT_EQ(mkdir((user + "000110.bin.00000003.tmp").c_str(), 0755), 0);
     makeFifo(user + "000115.bin.00000004.tmp");
+    // All but these two are dated past the limit of five minutes.
+    writeFile(user + "000000.bin.0badf00d.tmp", {3});
+    writeFile(user + "000105.bin.00c0ffee.tmp", {4});
+    for (const auto& entry : snapshot(user)) age(user + entry.first, 6 * 60);
+    age(user + "000000.bin.0badf00d.tmp", 0);
+    age(user + "000105.bin.00c0ffee.tmp", 4 * 60);
     auto expected = snapshot(user);
     expected.erase(cutShort.begin()->first);
     expected.erase("010000.bin.ffffffff.tmp");

@@ -145,7 +145,8 @@ TEST_F(Top10Window, ClearAsksFirst) {
     manager.resources->language->select(LANGUAGE_ENGLISH);
 }
 
-TEST_F(Top10Window, AFailedClearKeepsTheOldFileAndSaysSo) {
+// The save says the failure on stderr itself; nothing says it again.
+TEST_F(Top10Window, AFailedClearKeepsTheOldFileAndSaysSoOnce) {
     store({{"Lobbo", 500}});
     const test::SavesFail full;
     show();
@@ -154,7 +155,7 @@ TEST_F(Top10Window, AFailedClearKeepsTheOldFileAndSaysSo) {
     manager.answer(true);
     manager.onTick(30);
     EXPECT_EQ(shown()[0], "Lobbo|500");
-    EXPECT_EQ(reported(), std::vector<std::string>{"The best results could not be cleared."});
+    EXPECT_EQ(reported(), std::vector<std::string>{});
 }
 
 TEST_F(Top10Window, AQuestionThatFindsNoRoomClearsNothing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/platform.h"
@@ -243,6 +244,61 @@ TEST_F(LifecycleTest, OnlyAMatchBeingPlayedIsSaved) {
     EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0) << "a finished match is not saved";
     EXPECT_EQ(host.settings.totalScore, 0);
     EXPECT_EQ(readRecord().leftScore, 4) << "the older file stays";
+}
+
+// At shutdown (autosave on) the session's newest unfinished match is kept:
+// the running one, or in the demo the one it put aside, whatever the demo
+// scored since. A newest match that has ended leaves nothing to resume, not
+// even an older file, and its total goes. Before any match, the older file
+// stays.
+TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemoved) {
+    const auto point = [this] { scores(g->humanHead); };  // 0:1 to the human on the right
+    const auto finish = [this] {
+        g->setState(MATCH_POINT);
+        g->computerHead->score = 5;
+        host.frame();
+        ASSERT_EQ(g->state, MATCH_OVER);
+    };
+    const auto demoPoints = [this] {
+        scores(g->leftHead);
+        scores(g->leftHead);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> drive;
+        int kept;  // the left score of the file afterwards; -1: no file
+        int written;
+    } cases[] = {
+        {"the title", [] {}, 4, 0},
+        {"a match being played", [&] { g->newGame(); point(); }, 0, 1},
+        {"the result screen", [&] { g->newGame(); finish(); }, -1, 0},
+        {"game over", [&] { g->newGame(); finish(); g->endGame(); }, -1, 0},
+        {"the demo over a running match", [&] { g->newGame(); point(); g->startDemo(); demoPoints(); }, 0, 1},
+        {"a second demo over the first",
+         [&] { g->newGame(); point(); g->startDemo(); demoPoints(); g->startDemo(); demoPoints(); }, 0, 1},
+        {"the demo over a finished match", [&] { g->newGame(); finish(); g->startDemo(); demoPoints(); }, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GMatchRecord older;
+        older.leftScore = 4;
+        writeRecord(older);
+        GGame& fresh = restart();
+        fresh.setMode(MODE_TITLE);
+        c.drive();
+        host.settings.totalScore = 1234;
+        EXPECT_EQ(fresh.storeNewestMatch(USER_FILE_AUTOSAVE), c.written);
+        uint8_t bytes[GMatchRecord::RECORD_SIZE];
+        if (c.kept < 0) {
+            EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "the file is gone";
+            EXPECT_EQ(host.settings.totalScore, 0);
+            continue;
+        }
+        const GMatchRecord r = readRecord();
+        EXPECT_EQ(r.leftScore, c.kept);
+        EXPECT_EQ(r.rightScore, c.written ? 1 : 0);
+        EXPECT_EQ(host.settings.totalScore, 1234);
+    }
 }
 
 TEST_F(LifecycleTest, AWorldCupSavedAfterAWonStageResumesAtTheNextStage) {
