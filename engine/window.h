@@ -4,15 +4,13 @@
 // display's format, and keeps the 24-bit drawing surface that everything is
 // drawn into. The road of a frame through run():
 //   1. wait: sleep until the next deadline of the 30-ms grid (monotonic
-//      clock, the grid's phase the loop's start; a late frame is not
-//      caught up), or, without the focus or
-//      while ticksIdle() says nothing would change, in poll until input
-//      comes;
+//      clock, the grid anchored at the loop's start; a late frame is not
+//      caught up), or, without the focus or while ticksIdle() says nothing
+//      would change, in poll until input comes;
 //   2. read: every X event waiting now becomes a hook call (keys,
 //      characters, pointer, focus, expose, the close request), or ends the
-//      program (the window destroyed); this read,
-//      or the last present's flush, takes the server's word that it has
-//      read the last picture;
+//      program (the window destroyed); this read, or the last present's
+//      flush, takes the server's word that it has read the last picture;
 //   3. tick: onTick, which draws what changed into the surface and calls
 //      present() with the changed areas; present converts only those areas
 //      into the display's format and sends them, through shared memory
