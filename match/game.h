@@ -204,6 +204,9 @@ public:
     void placeShadows();
     // The match clock in minutes and seconds, two digits at least.
     void showClock();
+    // The score display of a match about to start: both scores 0, no touch
+    // marks, the clock at 00:00.
+    void clearScoreDisplay();
     // Redraws what changed in the sprite list and presents the dirty
     // rectangles; nothing when nothing changed.
     void redrawChanged();

@@ -13,16 +13,6 @@
 
 namespace {
 
-// The strings of the score display, in the fonts they are drawn with.
-void clearScoreDisplay(GGame& game) {
-    game.scoreLeftText->setNumber(0, &game.fontRight);
-    game.scoreRightText->setNumber(0, &game.fontLeft);
-    game.touchMarksLeft->setText("", &game.fontRight);
-    game.touchMarksRight->setText("", &game.fontLeft);
-    game.clockMinutesText->setText("00", &game.fontRight);
-    game.clockSecondsText->setText("00", &game.fontLeft);
-}
-
 // Writes a record to per-user file n; a failure keeps the older file and
 // is said on stderr by the save itself.
 int writeRecord(int fileNumber, const GMatchRecord& record) {
@@ -32,6 +22,16 @@ int writeRecord(int fileNumber, const GMatchRecord& record) {
 }
 
 }  // namespace
+
+void GGame::clearScoreDisplay() {
+    // Each string in the font it is drawn with.
+    scoreLeftText->setNumber(0, &fontRight);
+    scoreRightText->setNumber(0, &fontLeft);
+    touchMarksLeft->setText("", &fontRight);
+    touchMarksRight->setText("", &fontLeft);
+    clockMinutesText->setText("00", &fontRight);
+    clockSecondsText->setText("00", &fontLeft);
+}
 
 void GGame::pause() {
     if (hasPointingDevice() && menuButton) {
@@ -64,7 +64,7 @@ void GGame::newGame() {
     resetForServe(1);
     leftHead->score = rightHead->score = 0;
     settings.totalScore = 0;
-    clearScoreDisplay(*this);
+    clearScoreDisplay();
     redrawChanged();
     elapsedMillis = 0;
     clockStartMillis = clockMillis();
@@ -95,7 +95,7 @@ void GGame::startDemo() {
     setState(MATCH_SERVE);
     resetForServe(1);
     setMode(MODE_DEMO);
-    clearScoreDisplay(*this);
+    clearScoreDisplay();
     redrawChanged();
     setState(MATCH_SERVE);
     elapsedMillis = 0;

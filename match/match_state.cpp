@@ -490,12 +490,7 @@ void GGame::setState(uint8_t value) {
         levelMark.frame = (FRAME_CUP_STAGE_MARK + stage) * 256;
         if (value == MATCH_CUP_NEXT_STAGE) {
             leftHead->score = rightHead->score = 0;
-            scoreLeftText->setNumber(0, &fontRight);
-            scoreRightText->setNumber(0, &fontLeft);
-            touchMarksLeft->setText("", &fontRight);
-            touchMarksRight->setText("", &fontLeft);
-            clockMinutesText->setText("00", &fontRight);
-            clockSecondsText->setText("00", &fontLeft);
+            clearScoreDisplay();
             elapsedMillis = 0;
             clockStartMillis = clockMillis();
             refreshRecord();
