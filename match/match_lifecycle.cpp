@@ -1,7 +1,9 @@
 // What the rest of the program asks of the match: start a match or the
 // demo, pause and resume around dialogs, acknowledge a finished match,
-// take over changed options, switch between the title and the beach, and
-// save and resume a running match through its 48-byte record.
+// take over changed options, switch between the title and the beach,
+// save and resume a running match through its 48-byte record, and at
+// shutdown keep the session's newest unfinished match (in the demo, the one
+// it put aside) or remove the saved one once that match has ended.
 #include <cstdint>
 #include <initializer_list>
 

@@ -46,8 +46,7 @@ bool dialogShownIn(e2e::Session& s, Window w, const e2e::Area& strip) {
 TEST(BestResults, AQualifyingTotalAsksForANameAndWritesTheTable) {
     e2e::Session s;
     e2e::Install data{e2e::gamePath(), false};
-    data.linkFromBuild("640x480");
-    data.linkFromBuild("wav");
+    data.linkBuildArt();
     if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
 
     GSettings settings;

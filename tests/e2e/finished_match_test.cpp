@@ -27,8 +27,7 @@ struct SavedMatch {
     GSettings settings;
 
     SavedMatch() {
-        data.linkFromBuild("640x480");
-        data.linkFromBuild("wav");
+        data.linkBuildArt();
         settings.autosave = 1;
     }
     bool ok() const { return s.displayOk() && e2e::GameArt::get().ok(); }

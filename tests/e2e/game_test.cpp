@@ -71,8 +71,7 @@ public:
     Window w = 0;
 
     Game() {
-        data.linkFromBuild("640x480");
-        data.linkFromBuild("wav");
+        data.linkBuildArt();
     }
     bool ready() const { return s.displayOk() && e2e::GameArt::get().ok(); }
 

@@ -148,6 +148,11 @@ bool Install::linkFromBuild(const std::string& name) {
     return !error;
 }
 
+bool Install::linkBuildArt() {
+    const bool pictures = linkFromBuild("640x480");
+    return linkFromBuild("wav") && pictures;
+}
+
 bool Process::start(const std::string& path, const std::vector<std::string>& argv,
                     const std::vector<std::string>& environment, const std::string& cwd,
                     const std::string& outputFile, const std::string& errorFile,

@@ -68,6 +68,9 @@ public:
     // Links an entry of the build directory (e.g. "640x480", "wav") into the
     // folder; false when the build has no such entry.
     bool linkFromBuild(const std::string& name);
+    // Links the build's pictures and sounds ("640x480", "wav"): the game's
+    // whole data; false when the build lacks either.
+    bool linkBuildArt();
     const std::string& dir() const { return folder.path(); }
 
     std::string program;  // the path to start the game by

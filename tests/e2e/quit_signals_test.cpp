@@ -161,8 +161,7 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
     const QuitRequest& c = GetParam();
     e2e::Session s;
     e2e::Install data{e2e::gamePath(), false};
-    data.linkFromBuild("640x480");
-    data.linkFromBuild("wav");
+    data.linkBuildArt();
     if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
     Terminal terminal;
     ASSERT_TRUE(!c.onTerminal || !terminal.slaveName().empty()) << "no pseudo-terminal";

@@ -64,8 +64,7 @@ bool straceWorks(std::string& why) {
 struct ArtInstall {
     e2e::Install data{e2e::gamePath(), false};
     ArtInstall() {
-        data.linkFromBuild("640x480");
-        data.linkFromBuild("wav");
+        data.linkBuildArt();
     }
 };
 

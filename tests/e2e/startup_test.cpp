@@ -75,7 +75,7 @@ TEST(StartUp, RunsWithoutUsableHome) {
     ASSERT_TRUE(s.displayOk());
     // The build's pictures, so that the archive adds no line of its own.
     e2e::Install data{e2e::gamePath(), false};
-    ASSERT_TRUE(data.linkFromBuild("640x480") && data.linkFromBuild("wav"));
+    ASSERT_TRUE(data.linkBuildArt());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(s.start(data.program, "", "", {c.home}));

@@ -78,8 +78,7 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
         SCOPED_TRACE(c.name);
         e2e::Session s;
         e2e::Install data{e2e::gamePath(), false};
-        data.linkFromBuild("640x480");
-        data.linkFromBuild("wav");
+        data.linkBuildArt();
         if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
         const e2e::TemporaryFolder workingFolder;
         const std::string folder = e2e::userFolder(s);
@@ -125,8 +124,7 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
 TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
     e2e::Session s;
     e2e::Install data{e2e::gamePath(), false};
-    data.linkFromBuild("640x480");
-    data.linkFromBuild("wav");
+    data.linkBuildArt();
     if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
     if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit";
     // The game itself, started by its own path so that it finds its data,

@@ -65,8 +65,7 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
     const e2e::GameArt& art = e2e::GameArt::get();
     ASSERT_TRUE(art.ok());
     e2e::Install data(e2e::gamePath(), false);
-    ASSERT_TRUE(data.linkFromBuild("640x480"));
-    ASSERT_TRUE(data.linkFromBuild("wav"));
+    ASSERT_TRUE(data.linkBuildArt());
     ASSERT_TRUE(s.start(data.program));
     const Window w = s.waitForWindow("Sandy Lobbo");
     ASSERT_NE(w, 0u) << s.errors();
