@@ -279,14 +279,35 @@ VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vect
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    // Closing the connection waits for the server's answer.
+    continueServer();
     if (connection) XCloseDisplay(connection);
     server.stop();
 }
 
 void VirtualDisplay::end() {
+    continueServer();
     if (connection) XCloseDisplay(connection);
     connection = nullptr;
     server.stop();
+}
+
+bool VirtualDisplay::stopServer() {
+    if (!server.running() || kill(server.pid(), SIGSTOP) != 0) return false;
+    stopped = true;
+    // The signal takes effect when the server next runs: "T" in the state
+    // field of /proc/PID/stat, which follows the name in parentheses.
+    const std::string stat = "/proc/" + std::to_string(server.pid()) + "/stat";
+    return waitUntil([&] {
+        const std::string fields = readFile(stat);
+        const size_t name = fields.rfind(')');
+        return name != std::string::npos && fields.compare(name, 3, ") T") == 0;
+    });
+}
+
+void VirtualDisplay::continueServer() {
+    if (stopped && server.running()) kill(server.pid(), SIGCONT);
+    stopped = false;
 }
 
 Session::Session(int depth, const std::vector<std::string>& serverArguments)

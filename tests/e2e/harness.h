@@ -130,9 +130,16 @@ public:
     // Ends the server, as a log-out or a dropped remote display would; the
     // test's own connection is closed first (display() is then none).
     void end();
+    // Holds the server still (SIGSTOP), as a machine too busy to run it
+    // would, until continueServer; returns once it has stopped (false when
+    // it did not in time). Nothing on the display answers meanwhile, the
+    // test's own connection included; the destructor and end continue it.
+    bool stopServer();
+    void continueServer();
 
 private:
     Process server;
+    bool stopped = false;
     TemporaryFolder logs;
     std::string displayName;
     Display* connection = nullptr;
@@ -176,6 +183,10 @@ public:
     // Ends the virtual display under the running program (VirtualDisplay::end):
     // nothing that needs the display works afterwards.
     void endDisplay() { x.end(); }
+    // Holds the virtual display still and lets it go on
+    // (VirtualDisplay::stopServer).
+    bool stopDisplay() { return x.stopServer(); }
+    void continueDisplay() { x.continueServer(); }
 
     // What the program wrote so far.
     std::string output() const;
