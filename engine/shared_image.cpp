@@ -151,13 +151,21 @@ void OSharedImage::awaitPuts() {
         poll(&connection, 1, int(left));
     }
     if (putsInFlight == 0) return;
-    // No word in time (a server that drops it, or something that took it
-    // from the queue): once the server has handled every request it has read
-    // the image, so the next picture can be written. A server that does
-    // this twice gets plain puts, which need no word.
+    // No word in time. Once the server has answered a round trip it has
+    // handled every put before it, read the image and sent its word ahead of
+    // the answer, so the next picture can be written. A word queued by then
+    // only came late (a server not run for a while, on a busy machine): it
+    // is taken out of the queue, so that the loop never sees it as a stray,
+    // and it never counts. A word still missing is not coming (a server
+    // that drops it, or a reader of the queue that took it). That may be a
+    // one-off and costs one wait; a second time shows the server drops them,
+    // and plain puts, which need no word, spare every later present the wait.
     XSync(display, False);
+    while (putsInFlight > 0 && XCheckIfEvent(display, &event, isCompletion, reinterpret_cast<XPointer>(this))) {
+    }
+    if (putsInFlight == 0) return;
     putsInFlight = 0;
-    if (++waitsRunOut >= 2) viaSegment = false;
+    if (++completionsLost >= 2) viaSegment = false;
 }
 
 void OSharedImage::putArea(int left, int top, int w, int h, bool last) {

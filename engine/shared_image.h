@@ -7,10 +7,12 @@
 // read the area from there (no copy through the socket) and to say when it
 // has, and the next present waits for that word before it writes into the
 // image again. The wait has a time limit, so that no server behaviour can
-// hang the game; a server that lets it run out twice gets its pictures by
-// plain XPutImage from then on. Without the extension, on a remote display,
-// or when the server cannot attach the segment, the image lives in our own
-// memory and travels with each request.
+// hang the game; when it runs out, a round trip tells a word that only came
+// late (a busy server, which keeps the shared image) from one that never
+// comes. A server that twice has sent none by the round trip's answer gets
+// its pictures by plain XPutImage from then on. Without the extension, on a
+// remote display, or when the server cannot attach the segment, the image
+// lives in our own memory and travels with each request.
 //
 // X11 only: included by the window's X11 side and by the tests that drive
 // it on a virtual display.
@@ -48,7 +50,8 @@ public:
     bool sharedPuts() const { return viaSegment; }
 
     // Waits until the server has read what the puts from the segment sent,
-    // COMPLETION_WAIT_MS at most, leaving other events queued.
+    // leaving other events queued: COMPLETION_WAIT_MS for its word, then
+    // one round trip (as long as the server takes to answer any request).
     void awaitPuts();
     // Sends the areas of the image to the window at the same places and
     // flushes them; the server is asked to say when it has read the last.
@@ -72,7 +75,7 @@ private:
     bool viaSegment = false;  // puts ask the server to read the segment
     int completionType = -1;
     int putsInFlight = 0;     // completions still due
-    int waitsRunOut = 0;      // times awaitPuts ran out of time
+    int completionsLost = 0;  // words that had not come by the round trip's answer
 
     bool makeShared(Visual* visual, int depth, int bytesPerPixel, int w, int h);
     void putArea(int left, int top, int w, int h, bool last);

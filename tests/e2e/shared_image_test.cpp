@@ -1,5 +1,6 @@
 // The window's shared image on a real window of a virtual display: what a
-// put shows, and that a server's word that never comes cannot hang the game.
+// put shows, that a server's word that never comes cannot hang the game, and
+// that one that comes late keeps the shared image.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/rect.h"
 #include "engine/shared_image.h"
@@ -90,6 +92,42 @@ TEST(SharedImage, AMissingCompletionNeverBlocksAndTwiceSwitchesToPlainPuts) {
     }
     EXPECT_EQ(w.shown(), 0x708090u) << "a plain put shows the picture";
     EXPECT_FALSE(w.takeCompletionAway()) << "a plain put asks for no word";
+}
+
+// A server held still for longer than the wait sends its word late: the
+// round trip after the wait finds it and takes it out of the queue, and it
+// never counts, however often that happens; the first word that does not
+// come at all afterwards still keeps the shared image.
+TEST(SharedImage, ALateCompletionKeepsTheSharedImage) {
+    SharedWindow w;
+    if (!w.x.ok()) GTEST_SKIP() << "needs Xvfb";
+    ASSERT_TRUE(w.open());
+    if (!w.image.sharedPuts()) GTEST_SKIP() << "the display offers no shared images";
+    constexpr auto WAIT = std::chrono::milliseconds(OSharedImage::COMPLETION_WAIT_MS);
+
+    w.show(0x102030);
+    w.image.awaitPuts();
+    for (const uint32_t colour : {0x405060u, 0x708090u, 0xA0B0C0u}) {
+        ASSERT_TRUE(w.x.stopServer());
+        w.show(colour);
+        // The server goes on while the wait is still waiting.
+        std::thread goOn([&] {
+            std::this_thread::sleep_for(3 * WAIT);
+            w.x.continueServer();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        w.image.awaitPuts();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        goOn.join();
+        EXPECT_GE(waited, WAIT) << "the server was held through the wait";
+        EXPECT_TRUE(w.image.sharedPuts()) << "colour " << std::hex << colour;
+        EXPECT_FALSE(w.takeCompletionAway()) << "the late word was taken out of the queue";
+        EXPECT_EQ(w.shown(), colour);
+    }
+    w.show(0x123456);
+    ASSERT_TRUE(w.takeCompletionAway());
+    w.image.awaitPuts();
+    EXPECT_TRUE(w.image.sharedPuts()) << "the late words did not count";
 }
 
 // The word that does come is what the wait takes; other events stay queued.
