@@ -92,9 +92,9 @@ bool hasExtension(Display* d, const char* name) {
 
 }  // namespace
 
-// A match on a server stopped five times for three times the wait: the
-// present that waits runs out of time each time, and the server's word comes
-// once it runs again. Afterwards the game still sends its pictures through
+// A match on a server stopped five times for three times the wait: a
+// present that comes meanwhile runs out of time waiting, and the server's
+// word comes once it runs again. Afterwards the game still sends its pictures through
 // the shared image, never by plain puts, and the beach shows as it should.
 TEST(BusyDisplay, AServerHeldStillNowAndThenKeepsGettingSharedPuts) {
     e2e::Session s;
