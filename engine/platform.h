@@ -71,8 +71,11 @@ bool saveUserFile(int n, const void* record, int length);
 // extra bytes are ignored. Anything else, a FIFO or a device included, reads
 // as missing without blocking. A failed read leaves the record as it was.
 bool loadUserFile(int n, void* record, int length);
-// Removes per-user file n; true when it is gone (a missing file included).
-// A failure prints one line on stderr and keeps the file.
+// Removes per-user file n and flushes the folder as a save does, so that a
+// removed record does not come back after a power cut; true when it is gone
+// (a missing file included). A failure prints one line on stderr and keeps
+// the file. Without a per-user folder (start-up has said so) it answers
+// false and says nothing.
 bool removeUserFile(int n);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);

@@ -10,8 +10,9 @@
 // that come within QUIT_REPEAT_WINDOW_MS of the first change nothing, and
 // SIGHUP never does. Only a SIGINT or SIGTERM that comes later, while the
 // close still runs (a save that hangs on a dead disk), ends the program at
-// once with its default action (status 128 + n). A signal ignored when the
-// game starts stays ignored.
+// once with its default action: the process is ended by that signal (a
+// shell shows status 128 + n). A signal ignored when the game starts stays
+// ignored.
 //
 // The handler is async-signal-safe: it reads the monotonic clock, sets
 // lock-free atomics and writes one byte to a self-pipe. The handlers stay

@@ -1,14 +1,15 @@
 // A screen: the base of the game and of every dialog. It draws the shared
 // sprite list into the window's surface, either whole (drawAll) or only
 // where something changed since the previous frame (drawChanged), and
-// receives the window's tick and input through hooks whose base versions
-// do nothing and answer 1.
+// receives the window's tick and input through hooks: the base tick ticks
+// every sprite of the list; the input hooks do nothing and answer 1.
 //
 // drawChanged, once a frame: each sprite compares itself with what it was
 // when last drawn and adds its old and new areas to the dirty list; the
 // dirty rectangles are refilled with the background, changed sprites are
-// drawn whole, unchanged ones only inside the dirty rectangles they meet,
-// and the caller presents the bounding box it returns.
+// drawn whole, unchanged ones only inside the dirty rectangles they meet.
+// It also gives the bounding box of what it repainted; the game presents
+// the dirty list itself, rectangle by rectangle (OWindow::present).
 #pragma once
 #include <cstdint>
 

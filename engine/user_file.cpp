@@ -79,11 +79,14 @@ bool readAll(int fd, unsigned char* bytes, size_t size) {
 }
 
 // A save writes its temporary file at once and then only flushes and
-// renames it: its modification time is when the save began. Flushing a few
-// hundred bytes takes seconds even on a disk busy with other work, so a
-// temporary file untouched for five minutes belongs to no running save; and
-// one left by a crash a moment ago costs no more than its few hundred bytes
-// until a later start removes it.
+// renames it: its modification time is when the save began. The clean-up
+// takes a temporary file untouched for five minutes to belong to no running
+// save. That assumes a save never spends five minutes in its flush (a few
+// hundred bytes take seconds even on a disk busy with other work), and
+// that the clock did not jump forward in between, nor differs between two
+// machines sharing the folder over a network. One left by a crash a moment
+// ago costs no more than its few hundred bytes until a later start removes
+// it.
 constexpr time_t TEMPORARY_AGE_LIMIT_S = 5 * 60;
 
 uint32_t uniqueToken(int attempt) {
@@ -219,10 +222,17 @@ bool removeUserFile(int n) {
     if (userDirectory[0] == 0) return false;
     char path[1100];
     userFilePath(n, path, sizeof path);
-    if (unlink(path) == 0 || errno == ENOENT) return true;
-    const int error = errno;
-    fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
-    return false;
+    if (unlink(path) != 0) {
+        if (errno == ENOENT) return true;
+        const int error = errno;
+        fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
+        return false;
+    }
+    // The file is gone even when the folder cannot be flushed.
+    if (!syncFolder())
+        fprintf(stderr, "removed %s, but it may come back after a power cut: %s\n", shownPath(path).c_str(),
+                strerror(errno));
+    return true;
 }
 
 bool loadUserFile(int n, void* record, int length) {

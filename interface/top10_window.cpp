@@ -190,13 +190,5 @@ int ITop10Wnd::onTick() {
     return 1;
 }
 
-int ITop10Wnd::onKeyDown(uint32_t keysym) {
-    if (state != DIALOG_ACTIVE) return 0;
-    const uint32_t code = keyCodeFromKeysym(keysym);
-    // The window has no Cancel: both keys close it as Ok.
-    if (code == KEY_ENTER || code == KEY_ESCAPE) {
-        activated = ok;
-        return 1;
-    }
-    return IInterface::onKeyDown(keysym);
-}
+// The window has no Cancel: Return and Escape both close it as Ok.
+int ITop10Wnd::onKeyDown(uint32_t keysym) { return onKeyDownOkOnly(keysym, ok); }

@@ -39,8 +39,8 @@ void GBall::keepInCourt() {
         if (vy > 0) vy = backFromHigh(vy);
     }
     // The sprite stays whole on the screen, and never below the sand.
-    x = limited(worldX >> 16, 20, 620) * 256;
-    y = limited(screenRow(worldY), 20, screenRow(BALL_GROUND)) * 256;
+    x = limited(worldX >> 16, BALL_SPRITE_MARGIN, COURT_WIDTH_PIXELS - BALL_SPRITE_MARGIN) * 256;
+    y = limited(screenRow(worldY), BALL_SPRITE_MARGIN, screenRow(BALL_GROUND)) * 256;
 }
 
 bool GBall::rollTo(int32_t target) {

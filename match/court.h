@@ -16,7 +16,8 @@ constexpr int32_t worldPixels(int32_t whole, int32_t halves = 0) { return whole 
 
 constexpr int32_t CEILING_PIXELS = 445;
 constexpr int32_t CEILING_Y = worldPixels(CEILING_PIXELS);
-constexpr int32_t RIGHT_WALL_X = worldPixels(639);
+constexpr int32_t COURT_WIDTH_PIXELS = 640;  // the window's width
+constexpr int32_t RIGHT_WALL_X = worldPixels(COURT_WIDTH_PIXELS - 1);
 constexpr int32_t NET_X = worldPixels(319, 1);
 constexpr int32_t NET_GAP_TOP = worldPixels(83);    // the open gap under the net: y 0 to 83
 constexpr int32_t NET_BAND_TOP = worldPixels(208);  // the net band: y 83 to 208
@@ -27,6 +28,12 @@ constexpr int32_t RIGHT_SERVE_SPOT = worldPixels(479) + PIXEL / 4;     // 479.25
 
 constexpr int32_t BALL_RADIUS = 19;                        // pixels
 constexpr int32_t BALL_GROUND = worldPixels(BALL_RADIUS);  // the ball's centre when it lies on the sand
+// The ball's sprite is centred on the ball and about twice the radius
+// across: a centre this far from the window's edges keeps it whole.
+constexpr int32_t BALL_SPRITE_MARGIN = BALL_RADIUS + 1;  // 20 px
+
+// A standing head's centre above the sand.
+constexpr int32_t HEAD_REST_HEIGHT = worldPixels(30, 1);  // 30.5 px
 
 // The net line in half pixels, and so its distance from either wall.
 constexpr int32_t NET_HALF_PIXELS = NET_X >> 15;

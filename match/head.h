@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/clip.h"
+#include "match/court.h"
 
 class OResourceBank;
 struct IResources;
@@ -83,7 +84,7 @@ public:
     OResourceBank* bank = nullptr;    // image sizes for placement
     uint8_t side = 0;                 // 1 left head, 0 right head
     uint8_t action = ACTION_IDLE;
-    int32_t restHeight = 30 * 65536 + 32768;  // centre of a standing head: 30.5 px
+    int32_t restHeight = HEAD_REST_HEIGHT;  // centre of a standing head
     int16_t animFirst = 0;   // first image of the animation
     int16_t animLength = 0;  // images in it; it ends at image animFirst + animLength
     uint8_t animMode = HEAD_ANIM_IDLE;
