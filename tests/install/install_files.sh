@@ -42,9 +42,9 @@ expected=$(printf '%s\n' "$prefix/bin/sandylobbo" "$app" "$icon" "$page" \
 # Every file is installed, and nothing else (no build tool, no test).
 listed=$(sort "$manifest")
 if [ "$listed" != "$expected" ]; then
-  fault "the installed files are not the game's own:"
+  fault "the installed files differ from the game's list:"
   printf '%s\n' "$expected" >"$root.expected"
-  printf '%s\n' "$listed" | diff "$root.expected" - | sed -n 's/^[<>]/  &/p'
+  printf '%s\n' "$listed" | diff "$root.expected" - | sed -n 's/^</  not installed:/p; s/^>/  not expected:/p'
   rm -f "$root.expected"
 fi
 while IFS= read -r f; do
