@@ -17,6 +17,7 @@ restore() {
   rm -rf "$root"
 }
 trap restore EXIT
+trap "exit 1" HUP INT TERM
 
 if ! DESTDIR=$root "$cmake" --install "$build" >"$root.log" 2>&1; then
   cat "$root.log"
@@ -32,10 +33,10 @@ fault() {
   failed=1
 }
 
-app=$prefix/share/applications/sandylobbo.desktop
+entry=$prefix/share/applications/sandylobbo.desktop
 icon=$prefix/share/icons/hicolor/32x32/apps/sandylobbo.png
 page=$prefix/share/man/man6/sandylobbo.6
-expected=$(printf '%s\n' "$prefix/bin/sandylobbo" "$app" "$icon" "$page" \
+expected=$(printf '%s\n' "$prefix/bin/sandylobbo" "$entry" "$icon" "$page" \
   "$data/640x480/bmst.bin" "$data/640x480/bmdt0.bin" \
   "$data/wav/0.wav" "$data/wav/1.wav" "$data/wav/2.wav" "$data/wav/3.wav" | sort)
 
@@ -56,9 +57,9 @@ EOF
 
 # The menu starts the program by the entry's Exec and finds the icon by its
 # Icon, the theme's name of the file without its extension.
-if [ -s "$root$app" ]; then
-  exec_name=$(sed -n 's/^Exec=//p' "$root$app")
-  icon_name=$(sed -n 's/^Icon=//p' "$root$app")
+if [ -s "$root$entry" ]; then
+  exec_name=$(sed -n 's/^Exec=//p' "$root$entry")
+  icon_name=$(sed -n 's/^Icon=//p' "$root$entry")
   [ "$exec_name" = sandylobbo ] || fault "the entry's Exec=$exec_name is not the installed program sandylobbo"
   [ "$icon_name" = sandylobbo ] || fault "the entry's Icon=$icon_name is not the installed icon sandylobbo.png"
 fi
