@@ -33,21 +33,10 @@ void chunk(FILE* f, const char* type, const std::vector<uint8_t>& data) {
     fwrite(b.data(), 1, b.size(), f);
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, OSurface& s) {
-    std::vector<uint8_t> raw;
-    s.lock();
-    for (int y = 0; y < s.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < s.width; ++x) {
-            const uint8_t* p = s.pixelAt(x, y);
-            raw.push_back(p[2]);
-            raw.push_back(p[1]);
-            raw.push_back(p[0]);
-        }
-    }
-    s.unlock();
+// Writes `raw` (each row its filter byte 0, then its pixels) as a PNG of
+// the given colour type (2: RGB, 6: RGBA), 8 bits a channel.
+bool writeRows(const std::string& path, int width, int height, uint8_t colourType,
+               const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z = {0x78, 0x01};
     for (size_t i = 0; i < raw.size(); i += 65535) {
         const size_t n = std::min<size_t>(65535, raw.size() - i);
@@ -69,13 +58,42 @@ bool writePng(const std::string& path, OSurface& s) {
     const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
     fwrite(sig, 1, 8, f);
     std::vector<uint8_t> ihdr;
-    put32(ihdr, uint32_t(s.width));
-    put32(ihdr, uint32_t(s.height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    put32(ihdr, uint32_t(width));
+    put32(ihdr, uint32_t(height));
+    ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
     chunk(f, "IHDR", ihdr);
     chunk(f, "IDAT", z);
     chunk(f, "IEND", {});
     return fclose(f) == 0;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, OSurface& s) {
+    std::vector<uint8_t> raw;
+    s.lock();
+    for (int y = 0; y < s.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < s.width; ++x) {
+            const uint8_t* p = s.pixelAt(x, y);
+            raw.push_back(p[2]);
+            raw.push_back(p[1]);
+            raw.push_back(p[0]);
+        }
+    }
+    s.unlock();
+    return writeRows(path, s.width, s.height, 2, raw);
+}
+
+bool writePngRgba(const std::string& path, int width, int height, const uint8_t* rgba) {
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> raw;
+    raw.reserve((row + 1) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgba + row * size_t(y), rgba + row * size_t(y + 1));
+    }
+    return writeRows(path, width, height, 6, raw);
 }
 
 bool writeZoom(const std::string& path, OSurface& s, int x0, int y0, int w, int h, int k) {
