@@ -201,8 +201,8 @@ int convertRect(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8
                 int left, int top, int right, int bottom) {
     if (left > right || top > bottom) return CONVERT_DONE;
     if (f.verdict() != DISPLAY_DRAWABLE) return CONVERT_NONE;
-    // Red, green and blue bytes on top of each other: the surface's own
-    // order, which needs no tables.
+    // Blue in the first byte, green in the second, red in the third: the
+    // surface's own order, copied without tables.
     const bool surfaceOrder = f.redMask == 0xFF0000 && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
     switch (f.bytesPerPixel) {
     case 2: packRows16(f, src, srcPitch, dst, dstPitch, left, top, right, bottom); break;

@@ -7,10 +7,12 @@
 // channel repeats its top bits in the low ones, so 255 gives all ones) and
 // placed at the mask's shift; the pixel is written whole, low byte first,
 // its other bits 0. That covers depth 15 and 16 in 2 bytes, 24 in 3 or 4
-// and 30 (10 bits a colour) in 4. A palette display, or masks or a pixel
-// size that no pixel can be written in, is refused (verdict), and create
-// stops the game with the one line that says why (refusalLine). Nothing
-// here talks to X, so the rule and the conversion are tested with made-up
+// and 30 (10 bits a colour) in 4. Depth 24 in the surface's own byte order
+// is copied; every other format goes through per-channel tables, the way
+// chosen once per call. A palette display, and a pixel size or masks that
+// no pixel can be written with, are refused (verdict), and create stops
+// the game with the one line that says why (refusalLine). Nothing here
+// talks to X, so the rule and the conversion are tested with made-up
 // formats.
 #pragma once
 #include <cstddef>
