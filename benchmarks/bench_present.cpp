@@ -88,9 +88,11 @@ void BM_PresentDepth24In32(benchmark::State& s) { presentFrames(s, 24, 4, 0xFF00
 void BM_PresentDepth24In24(benchmark::State& s) { presentFrames(s, 24, 3, 0xFF0000, 0x00FF00, 0x0000FF); }
 void BM_PresentDepth16(benchmark::State& s) { presentFrames(s, 16, 2, 0xF800, 0x07E0, 0x001F); }
 void BM_PresentDepth15(benchmark::State& s) { presentFrames(s, 15, 2, 0x7C00, 0x03E0, 0x001F); }
+void BM_PresentDepth30(benchmark::State& s) { presentFrames(s, 30, 4, 0x3FF00000, 0x000FFC00, 0x000003FF); }
 COLD_AND_HOT(BM_PresentDepth24In32);
 COLD_AND_HOT(BM_PresentDepth24In24);
 COLD_AND_HOT(BM_PresentDepth16);
 COLD_AND_HOT(BM_PresentDepth15);
+COLD_AND_HOT(BM_PresentDepth30);
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "engine/bank.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -61,6 +65,18 @@ int64_t dataLength(int kind, int width, int height) {
 
 constexpr int RECORD_HEADER = 10;
 
+bool isPicture(int kind) {
+    return kind == IMAGE_OPAQUE || kind == IMAGE_KEYED || kind == IMAGE_MASKED || kind == IMAGE_PALETTED ||
+           kind == IMAGE_SHADOW;
+}
+
+// The line for a damaged archive file, said once.
+void sayDamaged(const char* path, const char* damage) {
+    char message[1400];
+    snprintf(message, sizeof message, "Cannot read file %s: %s", path, damage);
+    showError(message);
+}
+
 }  // namespace
 
 void OResourceBank::load(const char* subDirectory) {
@@ -83,18 +99,15 @@ void OResourceBank::load(const char* subDirectory) {
     imageCount = int16_t(slots);
     images = new OImage*[slots]();
 
-    // Pictures take image numbers in item order. A picture that cannot be
-    // drawn safely (refused as cut short, too large for an image, a mask
-    // that is missing, is no mask item or has the wrong size) keeps its
-    // number but makes no image.
+    // Pictures take image numbers in item order. A picture that was refused
+    // (cut short, too large for an image, a bad mask) keeps its number but
+    // makes no image.
     int next = 0;
     for (int i = 0; i < read; ++i) {
         const Descriptor& d = descriptors[i];
-        if (d.kind != IMAGE_OPAQUE && d.kind != IMAGE_KEYED && d.kind != IMAGE_MASKED &&
-            d.kind != IMAGE_PALETTED && d.kind != IMAGE_SHADOW)
-            continue;
+        if (!isPicture(d.kind)) continue;
         const int slot = next++;
-        if (!buffers[i] || d.width > INT16_MAX || d.height > INT16_MAX) continue;
+        if (!buffers[i] || d.refused) continue;
         OBuffer* pixels = buffers[i];
         OBuffer* mask = nullptr;
         uint32_t key = 0;
@@ -104,9 +117,6 @@ void OResourceBank::load(const char* subDirectory) {
             mask = pixels;
             pixels = nullptr;
         } else {
-            if (d.extra >= uint32_t(read) || descriptors[d.extra].kind != IMAGE_MASK_DATA || !buffers[d.extra] ||
-                buffers[d.extra]->size != int32_t(d.width) * d.height)
-                continue;
             mask = buffers[d.extra];
         }
         images[slot] = OImage::create(d.width, d.height, key, d.kind, pixels, mask);
@@ -128,34 +138,110 @@ bool OResourceBank::readHeader(int& fileCount, int& items) {
 }
 
 int OResourceBank::readItems(int fileCount, Descriptor* descriptors) {
+    // A damaged file is said once, at its first fault; what follows from
+    // it (items never read, a mask that was refused) is not said again.
+    std::vector<bool> said(size_t(fileCount), false);
+    bool allRead = true;
+    auto dataPath = [&](int file, char* path, size_t size) { snprintf(path, size, "%s/bmdt%d.bin", dir, file); };
     int item = 0;
     for (int file = 0; file < fileCount; ++file) {
         char path[1100];
-        snprintf(path, sizeof path, "%s/bmdt%d.bin", dir, file);
+        dataPath(file, path, sizeof path);
         FILE* f = fopen(path, "rb");
         if (!f) {
             char message[1200];
             snprintf(message, sizeof message, "Cannot open file %s", path);
             showError(message);
-            return item;
+            allRead = false;
+            break;
         }
-        item = readFile(f, item, descriptors);
+        char damage[160] = "";
+        item = readFile(f, file, item, descriptors, damage, sizeof damage);
         fclose(f);
+        if (damage[0]) {
+            sayDamaged(path, damage);
+            said[size_t(file)] = true;
+            allRead = false;
+        }
+    }
+    if (allRead && item < itemCount) {
+        char path[1100], damage[160];
+        snprintf(path, sizeof path, "%s/bmst.bin", dir);
+        snprintf(damage, sizeof damage, "it counts more items (%d) than the data files hold (%d)", int(itemCount),
+                 item);
+        sayDamaged(path, damage);
+    }
+
+    // Pictures that cannot be drawn safely make no image.
+    for (int i = 0; i < item; ++i) {
+        Descriptor& d = descriptors[i];
+        if (!isPicture(d.kind) || !buffers[i]) continue;
+        char damage[160] = "";
+        d.refused = !drawable(i, item, descriptors, damage, sizeof damage);
+        if (!damage[0] || said[size_t(d.file)]) continue;
+        char path[1100];
+        dataPath(d.file, path, sizeof path);
+        sayDamaged(path, damage);
+        said[size_t(d.file)] = true;
     }
     return item;
 }
 
-int OResourceBank::readFile(FILE* f, int item, Descriptor* descriptors) {
-    fseek(f, 0, SEEK_END);
-    const int64_t size = ftell(f);
-    fseek(f, 0, SEEK_SET);
+bool OResourceBank::drawable(int item, int read, const Descriptor* descriptors, char* damage, size_t size) const {
+    const Descriptor& d = descriptors[item];
+    if (d.width > INT16_MAX || d.height > INT16_MAX) {
+        snprintf(damage, size, "item %d is too large for a picture (%u x %u)", item, unsigned(d.width),
+                 unsigned(d.height));
+        return false;
+    }
+    if (d.kind != IMAGE_MASKED && d.kind != IMAGE_PALETTED) return true;
+    const uint32_t m = d.extra;
+    if (m >= uint32_t(itemCount)) {
+        snprintf(damage, size, "item %d names mask item %u, past the %d items", item, m, int(itemCount));
+        return false;
+    }
+    // A mask never read, or refused, follows from damage said with its own
+    // file (or the header).
+    if (m >= uint32_t(read) || !buffers[m]) return false;
+    if (descriptors[m].kind != IMAGE_MASK_DATA) {
+        snprintf(damage, size, "item %d names item %u as its mask, which is no mask", item, m);
+        return false;
+    }
+    if (buffers[m]->size != int32_t(d.width) * d.height) {
+        snprintf(damage, size, "item %d names a mask of another size (item %u)", item, m);
+        return false;
+    }
+    return true;
+}
+
+int OResourceBank::readFile(FILE* f, int file, int item, Descriptor* descriptors, char* damage, size_t size) {
+    // Only a regular file holds records: a folder opens on Linux, but
+    // reading it fails.
+    struct stat info;
+    if (fstat(fileno(f), &info) != 0) {
+        snprintf(damage, size, "%s", strerror(errno));
+        return item;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        snprintf(damage, size, "%s", S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+        return item;
+    }
+    const int64_t end = info.st_size;
+    if (end == 0 && item < itemCount) {
+        snprintf(damage, size, "it is empty");
+        return item;
+    }
     int64_t offset = 0;
-    while (offset < size && item < itemCount) {
+    while (offset < end) {
+        if (item >= itemCount) {
+            snprintf(damage, size, "it holds more items than the %d that bmst.bin counts", int(itemCount));
+            break;
+        }
         // The kind sits in the low bits of the record's first byte, so even a
         // record cut short in its header is known to be a picture or not.
         uint16_t kindWord = 0, width = 0, height = 0;
         uint32_t extra = 0;
-        const bool whole = size - offset >= RECORD_HEADER && readU16(f, kindWord) && readU16(f, width) &&
+        const bool whole = end - offset >= RECORD_HEADER && readU16(f, kindWord) && readU16(f, width) &&
                            readU16(f, height) && readU32(f, extra);
         if (!whole) {
             fseek(f, long(offset), SEEK_SET);
@@ -163,20 +249,29 @@ int OResourceBank::readFile(FILE* f, int item, Descriptor* descriptors) {
         }
         offset += RECORD_HEADER;
         const int kind = kindWord & 0xF;
-        descriptors[item] = Descriptor{uint8_t(kind), width, height, extra};
+        descriptors[item] = Descriptor{uint8_t(kind), width, height, extra, int16_t(file), false};
         const int64_t length = dataLength(kind, width, height);
         OBuffer* buffer = nullptr;
-        if (whole && length <= size - offset && length <= INT32_MAX) {
+        int readError = 0;
+        if (whole && length <= end - offset && length <= INT32_MAX) {
             buffer = OBuffer::create(int(length));
             if (length > 0 && fread(buffer->data, 1, size_t(length), f) != size_t(length)) {
+                readError = ferror(f) ? errno : 0;
                 delete buffer;
                 buffer = nullptr;
             }
+        } else if (ferror(f)) {
+            readError = errno;
         }
         if (!buffer) {
-            // A record cut short by the end of its file is refused, and the
-            // file ends there; it keeps its item number (and its image
-            // number) so that the items of the later files keep theirs.
+            // A record cut short by the end of its file (or by a failed
+            // read) is refused, and the file ends there; it keeps its item
+            // number (and its image number) so that the items of the later
+            // files keep theirs.
+            if (readError)
+                snprintf(damage, size, "reading item %d failed (%s)", item, strerror(readError));
+            else
+                snprintf(damage, size, "item %d runs past the end of the file", item);
             ++item;
             break;
         }
@@ -185,7 +280,7 @@ int OResourceBank::readFile(FILE* f, int item, Descriptor* descriptors) {
         ++item;
         offset += length;
         // Records keep an even length; the last one may lack its pad byte.
-        if (length % 2 && offset < size) {
+        if (length % 2 && offset < end) {
             fgetc(f);
             ++offset;
         }

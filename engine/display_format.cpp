@@ -1,21 +1,31 @@
 #include "engine/display_format.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 void measureMask(uint32_t mask, int32_t& width, int32_t& shift) {
-    width = 0;
-    int highest = -1;
-    for (int bit = 0; bit < 32; ++bit) {
-        if (mask & (1u << bit)) {
-            ++width;
-            highest = bit;
-        }
-    }
+    width = std::popcount(mask);
     // The position of a contiguous mask's lowest bit.
-    shift = width ? highest - width + 1 : 0;
+    shift = width ? (31 - std::countl_zero(mask)) - width + 1 : 0;
+}
+
+// A mask that is one run of set bits.
+bool oneRun(uint32_t mask) {
+    if (!mask) return false;
+    const uint32_t run = mask >> std::countr_zero(mask);
+    return (run & (run + 1)) == 0;
+}
+
+// The 8-bit value v at `width` bits: its top bits when narrower, its bits
+// repeated from the top down when wider (10 bits: 255 gives 1023, 128 514).
+uint32_t scaleChannel(uint32_t v, int width) {
+    uint64_t bits = 0;
+    int have = 0;
+    for (; have < width; have += 8) bits = bits << 8 | v;
+    return uint32_t(bits >> (have - width));
 }
 
 // Whole words in memory order, low byte first, on any host.
@@ -54,11 +64,10 @@ void forEachPixel(const uint8_t* s, int count, Write write) {
     for (; x < count; ++x, s += 3) write(x, uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16);
 }
 
-// Depth 15/16: each 8-bit channel keeps its top `width` bits, moved to its
-// mask's place (the format's tables hold that for every channel value);
-// the 16-bit value is stored low byte first.
-void packRows(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
-              int left, int top, int right, int bottom) {
+// 2-byte pixels (depth 15, 16): each channel's table entry holds it at its
+// mask's width and place; the 16-bit value is stored low byte first.
+void packRows16(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                int left, int top, int right, int bottom) {
     const int count = right - left + 1;
     for (int y = top; y <= bottom; ++y) {
         const uint8_t* s = src + y * srcPitch + left * 3;
@@ -68,7 +77,37 @@ void packRows(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t
     }
 }
 
-// Depth 24 in 3 bytes: the surface's bytes are already the display's.
+// 4-byte pixels of any other masks (depth 30, or 24 in another order): the
+// 32-bit tables, the pixel stored low byte first.
+void packRows32(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                int left, int top, int right, int bottom) {
+    const int count = right - left + 1;
+    const uint32_t *red = f.redTable32, *green = f.greenTable32, *blue = f.blueTable32;
+    for (int y = top; y <= bottom; ++y) {
+        uint8_t* d = dst + y * dstPitch + left * 4;
+        forEachPixel(src + y * srcPitch + left * 3, count, [&](int x, uint32_t rgb) {
+            storeLow32(d + x * 4, red[rgb >> 16] | green[(rgb >> 8) & 0xFF] | blue[rgb & 0xFF]);
+        });
+    }
+}
+
+// 3-byte pixels of any other masks: as packRows32, three bytes a pixel.
+void packRows24(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
+                int left, int top, int right, int bottom) {
+    const int count = right - left + 1;
+    const uint32_t *red = f.redTable32, *green = f.greenTable32, *blue = f.blueTable32;
+    for (int y = top; y <= bottom; ++y) {
+        uint8_t* d = dst + y * dstPitch + left * 3;
+        forEachPixel(src + y * srcPitch + left * 3, count, [&](int x, uint32_t rgb) {
+            const uint32_t v = red[rgb >> 16] | green[(rgb >> 8) & 0xFF] | blue[rgb & 0xFF];
+            uint8_t* p = d + x * 3;
+            p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16);
+        });
+    }
+}
+
+// Depth 24 in 3 bytes, red on top: the surface's bytes are already the
+// display's.
 void copyRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int left, int top, int right,
               int bottom) {
     const size_t rowBytes = size_t(right - left + 1) * 3;
@@ -76,10 +115,11 @@ void copyRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int 
         memcpy(dst + y * dstPitch + left * 3, src + y * srcPitch + left * 3, rowBytes);
 }
 
-// Depth 24 in 4 bytes: blue, green, red into the first three, written as
-// one 32-bit word whose fourth byte is 0, which the server ignores and the
-// image memory holds from the start anyway. (Keeping that byte would read
-// every pixel of the image before writing it: more than twice the time.)
+// Depth 24 in 4 bytes, red on top: blue, green, red into the first three,
+// written as one 32-bit word whose fourth byte is 0, which the server
+// ignores and the image memory holds from the start anyway. (Keeping that
+// byte would read every pixel of the image before writing it: more than
+// twice the time.)
 void widenRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int left, int top, int right,
                int bottom) {
     const int count = right - left + 1;
@@ -91,11 +131,20 @@ void widenRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int
     }
 }
 
-bool packable(const ODisplayFormat& f) {
-    auto fits = [](int32_t width) { return width >= 1 && width <= 8; };
-    return f.bytesPerPixel == 2 && fits(f.redWidth) && fits(f.greenWidth) && fits(f.blueWidth) &&
-           f.redShift + f.redWidth <= 16 && f.greenShift + f.greenWidth <= 16 && f.blueShift + f.blueWidth <= 16;
-}
+// What the refusal line says after the depth and pixel size, by verdict
+// (drawable and depth 8 have none).
+const char* const REFUSAL_REASONS[] = {
+    "",
+    "",
+    "it is a palette display",
+    "its visual class is unknown",
+    "only 2-, 3- and 4-byte pixels can be written",
+    "a colour mask is empty",
+    "a colour mask is not one run of bits",
+    "a colour mask is wider than the pixel",
+    "two colour masks overlap",
+};
+static_assert(sizeof REFUSAL_REASONS / sizeof REFUSAL_REASONS[0] == DISPLAY_MASKS_OVERLAP + 1);
 
 }  // namespace
 
@@ -106,32 +155,65 @@ void ODisplayFormat::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
     measureMask(red, redWidth, redShift);
     measureMask(green, greenWidth, greenShift);
     measureMask(blue, blueWidth, blueShift);
-    // Widths of 1 to 8 bits, lowest bit 0 to 15: the packed value fits 16 bits.
-    auto fill = [](uint16_t* table, int32_t width, int32_t shift) {
-        const bool fits = width >= 1 && width <= 8 && shift + width <= 16;
-        for (int v = 0; v < 256; ++v) table[v] = fits ? uint16_t((v >> (8 - width)) << shift) : 0;
+    // The 16-bit tables only for masks that fit 16 bits; verdict refuses
+    // the masks that fit no pixel.
+    auto fill = [](uint16_t* table, uint32_t* table32, int32_t width, int32_t shift) {
+        const bool fits16 = width >= 1 && shift + width <= 16;
+        for (int v = 0; v < 256; ++v) {
+            table32[v] = width ? scaleChannel(uint32_t(v), width) << shift : 0;
+            table[v] = fits16 ? uint16_t(table32[v]) : 0;
+        }
     };
-    fill(redTable, redWidth, redShift);
-    fill(greenTable, greenWidth, greenShift);
-    fill(blueTable, blueWidth, blueShift);
+    fill(redTable, redTable32, redWidth, redShift);
+    fill(greenTable, greenTable32, greenWidth, greenShift);
+    fill(blueTable, blueTable32, blueWidth, blueShift);
+}
+
+int ODisplayFormat::verdict() const {
+    if (depth == 8) return DISPLAY_DEPTH_8;
+    if (visualClass >= VISUAL_STATIC_GRAY && visualClass <= VISUAL_PSEUDO_COLOUR) return DISPLAY_PALETTE;
+    if (visualClass != VISUAL_TRUE_COLOUR && visualClass != VISUAL_DIRECT_COLOUR) return DISPLAY_UNKNOWN_CLASS;
+    if (bytesPerPixel < 2 || bytesPerPixel > 4) return DISPLAY_PIXEL_SIZE;
+    const uint32_t masks[] = {redMask, greenMask, blueMask};
+    const uint32_t pixelBits = bytesPerPixel == 4 ? 0xFFFFFFFFu : (1u << (bytesPerPixel * 8)) - 1;
+    for (uint32_t mask : masks) {
+        if (!mask) return DISPLAY_MASK_EMPTY;
+        if (!oneRun(mask)) return DISPLAY_MASK_SPLIT;
+        if (mask & ~pixelBits) return DISPLAY_MASK_WIDE;
+    }
+    if ((redMask & greenMask) || (redMask & blueMask) || (greenMask & blueMask)) return DISPLAY_MASKS_OVERLAP;
+    return DISPLAY_DRAWABLE;
+}
+
+void ODisplayFormat::refusalLine(char* line, size_t size) const {
+    if (size == 0) return;
+    const int v = verdict();
+    if (v == DISPLAY_DRAWABLE)
+        line[0] = 0;
+    else if (v == DISPLAY_DEPTH_8)
+        snprintf(line, size, "Pseudo Colour Display does not supported yet\n");
+    else
+        snprintf(line, size, "Cannot draw on a display of depth %d in %d-byte pixels: %s\n", depth, bytesPerPixel,
+                 REFUSAL_REASONS[v]);
 }
 
 int convertRect(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,
                 int left, int top, int right, int bottom) {
     if (left > right || top > bottom) return CONVERT_DONE;
-    if (f.paletted()) return CONVERT_PSEUDO_COLOUR;
-    switch (f.depth) {
-    case 15:
-    case 16:
-        if (!packable(f)) return CONVERT_NONE;
-        packRows(f, src, srcPitch, dst, dstPitch, left, top, right, bottom);
-        return CONVERT_DONE;
-    case 24:
-        if (f.bytesPerPixel == 3) copyRows(src, srcPitch, dst, dstPitch, left, top, right, bottom);
-        else if (f.bytesPerPixel == 4) widenRows(src, srcPitch, dst, dstPitch, left, top, right, bottom);
-        else return CONVERT_NONE;
-        return CONVERT_DONE;
+    if (f.verdict() != DISPLAY_DRAWABLE) return CONVERT_NONE;
+    // Blue in the first byte, green in the second, red in the third: the
+    // surface's own order, copied without tables.
+    const bool surfaceOrder = f.redMask == 0xFF0000 && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
+    switch (f.bytesPerPixel) {
+    case 2: packRows16(f, src, srcPitch, dst, dstPitch, left, top, right, bottom); break;
+    case 3:
+        if (surfaceOrder) copyRows(src, srcPitch, dst, dstPitch, left, top, right, bottom);
+        else packRows24(f, src, srcPitch, dst, dstPitch, left, top, right, bottom);
+        break;
     default:
-        return CONVERT_NONE;
+        if (surfaceOrder) widenRows(src, srcPitch, dst, dstPitch, left, top, right, bottom);
+        else packRows32(f, src, srcPitch, dst, dstPitch, left, top, right, bottom);
+        break;
     }
+    return CONVERT_DONE;
 }

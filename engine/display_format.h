@@ -1,35 +1,74 @@
-// The display's pixel format and the conversion of surface pixels into it.
+// The display's pixel format, whether the game can draw on it, and the
+// conversion of surface pixels into it.
 //
-// The surface holds three bytes a pixel (blue, green, red). The display
-// takes 16-bit pixels packed by its colour masks at depth 15 and 16, or the
-// same three bytes in a 3- or 4-byte pixel at depth 24 (the fourth byte 0).
-// Pixels are written whole. Nothing here talks to X, so the conversion is
-// tested with made-up formats.
+// The surface holds three bytes a pixel (blue, green, red). A true-colour
+// display takes pixels of 2, 3 or 4 bytes in which each colour has a mask:
+// each 8-bit channel is narrowed or widened to its mask's width (a wider
+// channel repeats its top bits in the low ones, so 255 gives all ones) and
+// placed at the mask's shift; the pixel is written whole, low byte first,
+// its other bits 0. That covers depth 15 and 16 in 2 bytes, 24 in 3 or 4
+// and 30 (10 bits a colour) in 4. Depth 24 in the surface's own byte order
+// is copied; every other format goes through per-channel tables, the way
+// chosen once per call. A palette display, and a pixel size or masks that
+// no pixel can be written with, are refused (verdict), and create stops
+// the game with the one line that says why (refusalLine). Nothing here
+// talks to X, so the rule and the conversion are tested with made-up
+// formats.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+// What verdict says of a format.
+enum DisplayVerdict : int {
+    DISPLAY_DRAWABLE = 0,
+    DISPLAY_DEPTH_8,        // a palette display of depth 8, with its own message
+    DISPLAY_PALETTE,        // a visual class that looks its pixels up in a colour map
+    DISPLAY_UNKNOWN_CLASS,  // a visual class X does not define
+    DISPLAY_PIXEL_SIZE,     // pixels other than 2, 3 or 4 bytes
+    DISPLAY_MASK_EMPTY,     // a colour has no bits
+    DISPLAY_MASK_SPLIT,     // a mask that is not one run of bits
+    DISPLAY_MASK_WIDE,      // a mask with bits beyond the pixel
+    DISPLAY_MASKS_OVERLAP,  // two colours share bits
+};
+
 struct ODisplayFormat {
+    // Visual classes, numbered as X numbers them: the first four look their
+    // pixels up in a colour map, the last two hold the colours in the pixel.
+    enum : int32_t {
+        VISUAL_STATIC_GRAY = 0,
+        VISUAL_GRAY_SCALE = 1,
+        VISUAL_STATIC_COLOUR = 2,
+        VISUAL_PSEUDO_COLOUR = 3,
+        VISUAL_TRUE_COLOUR = 4,
+        VISUAL_DIRECT_COLOUR = 5,
+    };
+
     int32_t depth = 0;          // depth of the visual the window uses
     int32_t bytesPerPixel = 0;  // of a client image at that depth
+    int32_t visualClass = VISUAL_TRUE_COLOUR;
     uint32_t redMask = 0, greenMask = 0, blueMask = 0;
     int32_t redWidth = 0, greenWidth = 0, blueWidth = 0;  // set bits of each mask
     int32_t redShift = 0, greenShift = 0, blueShift = 0;  // lowest bit of each mask
-    // A 15/16-bit pixel is the sum of one entry of each table, indexed by
-    // the 8-bit channel value.
+    // A pixel is the sum of one entry of each table, indexed by the 8-bit
+    // channel value: the 16-bit tables for 2-byte pixels, the 32-bit ones
+    // for the others.
     uint16_t redTable[256] = {}, greenTable[256] = {}, blueTable[256] = {};
+    uint32_t redTable32[256] = {}, greenTable32[256] = {}, blueTable32[256] = {};
 
     // Stores the masks with their widths, shifts and tables (0xF800: width
-    // 5, shift 11).
+    // 5, shift 11; 0x3FF00000: width 10, shift 20).
     void setMasks(uint32_t red, uint32_t green, uint32_t blue);
-    // Depth 8: a palette display, the one the game cannot show at all.
-    bool paletted() const { return depth == 8; }
+    // Whether the game can draw on a display of this format, and if not why.
+    int verdict() const;
+    // The one line (newline included) that refuses this format, cut to
+    // size; empty when the format is drawable.
+    void refusalLine(char* line, size_t size) const;
 };
 
 // What convertRect did with the rectangle.
 enum : int {
-    CONVERT_DONE = 0,          // the image holds the converted pixels
-    CONVERT_NONE = 1,          // no conversion for this format; the image is as it was
-    CONVERT_PSEUDO_COLOUR = 2, // depth 8: a palette display, which the game cannot show
+    CONVERT_DONE = 0,  // the image holds the converted pixels
+    CONVERT_NONE = 1,  // the format is not drawable (verdict); the image is as it was
 };
 
 // Converts the inclusive rectangle of the surface pixels into the image

@@ -9,8 +9,10 @@
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
-// A display the game cannot show (depth 8) is refused by create, right
-// after the X start-up, before the game and its audio thread exist.
+// A display the game cannot draw on (a palette display such as depth 8, or
+// a pixel format no conversion can write) is refused by create, right after
+// the X start-up, before the game and its audio thread exist; every
+// true-colour format is converted by its masks.
 //
 // Three ways the display can fail the game end it the same way: one line on
 // standard error, the session saved with no X call (finishSession), status
@@ -69,6 +71,12 @@ struct XConnection {
 };
 
 XConnection connection;
+
+// The format takes X's own numbers of the visual classes.
+static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat::VISUAL_GRAY_SCALE == GrayScale &&
+              ODisplayFormat::VISUAL_STATIC_COLOUR == StaticColor &&
+              ODisplayFormat::VISUAL_PSEUDO_COLOUR == PseudoColor &&
+              ODisplayFormat::VISUAL_TRUE_COLOUR == TrueColor && ODisplayFormat::VISUAL_DIRECT_COLOUR == DirectColor);
 
 // Fatal set-up failures end the program with a failure status.
 [[noreturn]] void fail(const char* message) {
@@ -181,9 +189,9 @@ void initDisplay() {
     ODisplayFormat& f = s.format;
     f.bytesPerPixel = probeBytesPerPixel(s.display, s.rootDepth);
 
-    // The window and its image use the root visual, so its depth and masks
-    // decide the conversion (the first listed visual when the root visual
-    // is somehow missing from the list).
+    // The window and its image use the root visual, so its depth, class and
+    // masks decide whether and how the surface is converted (the first
+    // listed visual when the root visual is somehow missing from the list).
     XVisualInfo wanted;
     wanted.screen = s.screen;
     s.visuals = XGetVisualInfo(s.display, VisualScreenMask, &wanted, &s.visualCount);
@@ -191,6 +199,7 @@ void initDisplay() {
     for (int i = 0; i < s.visualCount; ++i)
         if (s.visuals[i].visual == s.rootVisual) chosen = &s.visuals[i];
     f.depth = chosen ? chosen->depth : s.rootDepth;
+    f.visualClass = chosen ? chosen->c_class : -1;
     if (f.bytesPerPixel != 1 && chosen)
         f.setMasks(uint32_t(chosen->red_mask), uint32_t(chosen->green_mask), uint32_t(chosen->blue_mask));
     s.descriptor = ConnectionNumber(s.display);
@@ -237,9 +246,13 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     if (!connection.display) initDisplay();
     XConnection& s = connection;
     Display* d = s.display;
-    // The one display the game cannot draw for: refused before anything
-    // else starts (the game, its audio thread).
-    if (s.format.paletted()) fail("Pseudo Colour Display does not supported yet\n");
+    // A display the game cannot draw on is refused before anything else
+    // starts (the game, its audio thread).
+    if (s.format.verdict() != DISPLAY_DRAWABLE) {
+        char line[160];
+        s.format.refusalLine(line, sizeof line);
+        fail(line);
+    }
 
     xw = new OWindowX;
     windowOnDisplay = this;
@@ -275,8 +288,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     XFree(iconText.value);
 
     xw->gc = XCreateGC(d, xw->window, 0, nullptr);
-    const int bytesPerPixel = s.format.bytesPerPixel > 0 ? s.format.bytesPerPixel : 4;
-    switch (xw->image.create(d, xw->window, xw->gc, s.rootVisual, s.rootDepth, bytesPerPixel, w, h)) {
+    switch (xw->image.create(d, xw->window, xw->gc, s.rootVisual, s.rootDepth, s.format.bytesPerPixel, w, h)) {
     case OSharedImage::IMAGE_MADE: break;
     case OSharedImage::IMAGE_NO_MEMORY: fail("Could not allocate memory for whole image data so exiting...\n");
     case OSharedImage::IMAGE_FAILED: fputs("OWindow: Cannot create Image Structure \n", stderr); return 0;
@@ -456,8 +468,7 @@ void OWindow::presentToDisplay(const OPresentAreas& areas) {
     OSharedImage& image = xw->image;
     // The server may still be reading the shared image from the last present.
     image.awaitPuts();
-    // create refused the one format that cannot be shown; what else has no
-    // conversion is sent as the image holds it.
+    // create refused every format that cannot be drawn: each area converts.
     for (int i = 0; i < areas.count; ++i) {
         const ORect& a = areas.items[i];
         convertRect(connection.format, surface->lockedPixels, surface->pitch, image.pixels(), image.pitch(), a.left,

@@ -2,8 +2,13 @@
 // it finds none, and a missing or over-long HOME.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
 #include <sys/stat.h>
+#include <vector>
 
 #include "harness.h"
 
@@ -87,17 +92,103 @@ TEST(StartUp, RunsWithoutUsableHome) {
     }
 }
 
-// A picture archive that cannot be read is said as one line on stderr; the
-// game still opens its (blank) window and closes as usual.
+namespace {
+
+// A file of the build's own data, whole ("" when it is missing).
+std::string buildFile(const std::string& name) {
+    const char* build = getenv("SANDY_BUILD_DIR");
+    std::ifstream in(std::string(build ? build : ".") + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned u16At(const std::string& s, size_t at) { return uint8_t(s[at]) | unsigned(uint8_t(s[at + 1])) << 8; }
+
+// The records of an archive data file: where each starts, its kind and size.
+struct Record {
+    size_t at;
+    int kind;
+    unsigned width, height;
+};
+
+std::vector<Record> recordsOf(const std::string& data) {
+    std::vector<Record> records;
+    for (size_t at = 0; at + 10 <= data.size();) {
+        const Record r{at, int(u16At(data, at) & 0xF), u16At(data, at + 2), u16At(data, at + 4)};
+        const size_t length = size_t(r.width) * r.height * (r.kind == 12 || r.kind > 13 ? 1 : 3);
+        records.push_back(r);
+        at += 10 + length + length % 2;
+    }
+    return records;
+}
+
+// The data file with the first masked picture's mask item number replaced;
+// `wrongSize` names a mask item of another size, else an item past the end.
+std::string withBadMask(std::string data, bool wrongSize) {
+    const std::vector<Record> records = recordsOf(data);
+    const auto picture = std::find_if(records.begin(), records.end(), [](const Record& r) { return r.kind == 2; });
+    if (picture == records.end()) return "";
+    uint32_t named = 60000;
+    if (wrongSize) {
+        const auto other = std::find_if(records.begin(), records.end(), [&](const Record& r) {
+            return r.kind == 15 && r.width * r.height != picture->width * picture->height;
+        });
+        if (other == records.end()) return "";
+        named = uint32_t(other - records.begin());
+    }
+    for (int i = 0; i < 4; ++i) data[picture->at + 6 + size_t(i)] = char(named >> (8 * i));
+    return data;
+}
+
+}  // namespace
+
+// A picture archive that cannot be read is said as one line on stderr that
+// names the file; the game still opens its window (blank, or with pictures
+// missing) and closes as usual.
 TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
+    const std::string header = buildFile("640x480/bmst.bin"), records = buildFile("640x480/bmdt0.bin");
+    ASSERT_EQ(header.size(), 4u);
+    ASSERT_GT(records.size(), 1000u);
+    const unsigned items = u16At(header, 2);
+    auto counting = [&](unsigned n) { return header.substr(0, 2) + char(n & 0xFF) + char(n >> 8); };
+    std::string scrambled = records;
+    std::mt19937 random(7);
+    for (size_t i = 0; i < 64; ++i) scrambled[i] = char(random());
+    const std::string maskMissing = withBadMask(records, false), maskOfWrongSize = withBadMask(records, true);
+    ASSERT_FALSE(maskMissing.empty() || maskOfWrongSize.empty()) << "the archive has a masked picture";
+
+    const std::string headerPath = "<dir>640x480/bmst.bin", dataPath = "<dir>640x480/bmdt0.bin";
     struct Case {
         const char* name;
-        std::string header;        // the bytes of 640x480/bmst.bin
-        bool missingDataFile;      // the message names 640x480/bmdt0.bin
+        std::string header;               // the bytes of 640x480/bmst.bin
+        std::optional<std::string> data;  // of 640x480/bmdt0.bin; none: no such file
+        bool dataFolder;                  // a folder in the data file's place
+        std::string said;                 // the line, <dir> standing for the installed folder
+        bool whole;                       // said is the whole line, else how it starts
     } cases[] = {
-        {"an empty header", "", false},
-        {"a header cut short", std::string("\x01\x00\x05", 3), false},
-        {"a missing data file", std::string("\x01\x00\x05\x00", 4), true},
+        {"an empty header", "", std::nullopt, false, "Cannot open file bmst.bin!\n", true},
+        {"a header cut short", std::string("\x01\x00\x05", 3), std::nullopt, false, "Cannot open file bmst.bin!\n",
+         true},
+        {"a missing data file", std::string("\x01\x00\x05\x00", 4), std::nullopt, false,
+         "Cannot open file " + dataPath + "\n", true},
+        {"an empty data file", header, "", false, "Cannot read file " + dataPath + ": it is empty\n", true},
+        {"a data file cut in half", header, records.substr(0, records.size() / 2), false,
+         "Cannot read file " + dataPath + ": ", false},
+        {"random bytes at the data file's start", header, scrambled, false, "Cannot read file " + dataPath + ": ",
+         false},
+        {"a folder in the data file's place", header, std::nullopt, true,
+         "Cannot read file " + dataPath + ": it is a folder\n", true},
+        {"a header counting more items than the data file holds", counting(items + 3), records, false,
+         "Cannot read file " + headerPath + ": it counts more items (" + std::to_string(items + 3) +
+             ") than the data files hold (" + std::to_string(items) + ")\n",
+         true},
+        {"a header counting fewer items than the data file holds", counting(items - 1), records, false,
+         "Cannot read file " + dataPath + ": it holds more items than the " + std::to_string(items - 1) +
+             " that bmst.bin counts\n",
+         true},
+        {"a picture naming a mask that does not exist", header, maskMissing, false,
+         "Cannot read file " + dataPath + ": ", false},
+        {"a picture naming a mask of the wrong size", header, maskOfWrongSize, false,
+         "Cannot read file " + dataPath + ": ", false},
     };
     e2e::Session s;
     ASSERT_TRUE(s.displayOk());
@@ -105,14 +196,23 @@ TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
         SCOPED_TRACE(c.name);
         e2e::Install data(e2e::gamePath(), false);
         data.addFile("640x480/bmst.bin", c.header);
+        if (c.data) data.addFile("640x480/bmdt0.bin", *c.data);
+        if (c.dataFolder) std::filesystem::create_directories(data.dir() + "640x480/bmdt0.bin");
         data.addFile("wav/0.wav");
         ASSERT_TRUE(s.start(data.program));
         const Window w = s.waitForWindow("Sandy Lobbo");
         ASSERT_NE(w, 0u) << s.errors();
         s.requestClose(w);
         EXPECT_EQ(s.waitExit(), 0);
-        const std::string expected = c.missingDataFile ? "Cannot open file " + data.dir() + "640x480/bmdt0.bin\n"
-                                                       : std::string("Cannot open file bmst.bin!\n");
-        EXPECT_EQ(s.errorsBesidesSound(), expected);
+        std::string expected = c.said;
+        if (const size_t at = expected.find("<dir>"); at != std::string::npos) expected.replace(at, 5, data.dir());
+        const std::string said = s.errorsBesidesSound();
+        if (c.whole) {
+            EXPECT_EQ(said, expected);
+        } else {
+            EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+            EXPECT_GT(said.size(), expected.size() + 5) << "what is wrong follows: " << said;
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+        }
     }
 }

@@ -135,6 +135,8 @@ const DisplayKind kDisplayKinds[] = {
     {"depth 15", 15, true},
     {"depth 24 without shared memory", 24, false},
     {"depth 16 without shared memory", 16, false},
+    {"depth 30", 30, true},
+    {"depth 30 without shared memory", 30, false},
 };
 
 void PrintTo(const DisplayKind& kind, std::ostream* os) { *os << kind.name; }
@@ -164,6 +166,35 @@ TEST_P(PresentAtDepth, PatternReadsBackExactly) {
                 ADD_FAILURE() << "first wrong pixel at " << x << "," << y << ": " << std::hex
                               << all[size_t(y * 640 + x)] << " instead of " << expected(x, y);
     EXPECT_EQ(wrong, 0);
+
+    // Channels wider than 8 bits (depth 30) repeat the colour's top bits in
+    // their low ones, so that white is the display's whitest: colours()
+    // reads only the top 8 bits, the pixels themselves show the rest.
+    const Visual* v = DefaultVisual(s.display(), DefaultScreen(s.display()));
+    if (__builtin_popcountl(v->red_mask) > 8) {
+        XImage* raw = XGetImage(s.display(), w, 0, 0, 640, 480, AllPlanes, ZPixmap);
+        ASSERT_NE(raw, nullptr);
+        auto place = [](uint32_t channel, unsigned long mask) {
+            const int width = __builtin_popcountl(mask);
+            uint64_t repeated = 0;
+            int bits = 0;
+            for (; bits < width; bits += 8) repeated = repeated << 8 | channel;
+            return (unsigned long)(repeated >> (bits - width)) << __builtin_ctzl(mask);
+        };
+        wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint32_t c = e2e::patternColour(x, y);
+                const unsigned long want =
+                    place(c >> 16, v->red_mask) | place((c >> 8) & 0xFF, v->green_mask) | place(c & 0xFF, v->blue_mask);
+                const unsigned long got = XGetPixel(raw, x, y);
+                if (got != want && wrong++ == 0)
+                    ADD_FAILURE() << "first wrong pixel value at " << x << "," << y << ": " << std::hex << got
+                                  << " instead of " << want;
+            }
+        XDestroyImage(raw);
+        EXPECT_EQ(wrong, 0);
+    }
 
     s.tap(XK_p);
     ASSERT_TRUE(s.waitForOutput("presented\n"));

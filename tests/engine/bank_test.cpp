@@ -191,6 +191,8 @@ TEST_F(BankTest, MissingDataFileKeepsTheItemsBeforeIt) {
 // A record cut short ends the reading of its own file only: the next data
 // file is read, and its items keep the numbers the archive gives them (the
 // refused record keeps its own, and its image number when it is a picture).
+// The cut file is said once; an image of the next file that names the
+// refused mask follows from it and adds no line.
 TEST_F(BankTest, ARecordCutShortEndsItsFileOnly) {
     struct Case {
         const char* name;
@@ -218,45 +220,64 @@ TEST_F(BankTest, ARecordCutShortEndsItsFileOnly) {
         EXPECT_EQ(bank->buffers[1], nullptr) << "the cut record is refused";
         ASSERT_EQ(bank->imageCount, int(c.images.size()));
         for (int i = 0; i < bank->imageCount; ++i) EXPECT_EQ(firstByte(bank->image(i)), c.images[i]) << "image " << i;
-        EXPECT_TRUE(errors.empty());
+        const std::string cut = "Cannot read file " + dir + "/bmdt0.bin: item 1 runs past the end of the file";
+        EXPECT_EQ(errors, std::vector<std::string>{cut});
         delete bank;
     }
 }
 
 // Broken archives: each is refused where it stops fitting, without a crash,
-// and whatever images remain can be drawn without reading outside a buffer.
+// said in one line naming the damaged file, and whatever images remain can
+// be drawn without reading outside a buffer.
 TEST_F(BankTest, BrokenArchivesAreRefusedSafely) {
     struct Case {
         const char* name;
         Bytes header;
         Bytes data;
-        int images;  // images that exist afterwards
-        bool message;
+        int images;        // images that exist afterwards
+        std::string said;  // the one line, "" for none; "H:" and "D:" stand for the header's and the data file's path
     };
     const Bytes good = Bytes().record(0, 2, 1, 0, 6, 9);
     std::vector<Case> cases;
-    cases.push_back({"data past the end of the file", Bytes().u16(1).u16(2),
-                     Bytes(good).record(0, 4, 4, 0, 20, 1), 1, false});
-    cases.push_back({"record header cut short", Bytes().u16(1).u16(2), Bytes(good).u16(0).u16(2).u16(2), 1, false});
+    cases.push_back({"data past the end of the file", Bytes().u16(1).u16(2), Bytes(good).record(0, 4, 4, 0, 20, 1), 1,
+                     "D: item 1 runs past the end of the file"});
+    cases.push_back({"record header cut short", Bytes().u16(1).u16(2), Bytes(good).u16(0).u16(2).u16(2), 1,
+                     "D: item 1 runs past the end of the file"});
     cases.push_back({"huge picture in a small file", Bytes().u16(1).u16(2),
-                     Bytes(good).record(0, 0xFFFF, 0xFFFF, 0, 8, 1), 1, false});
-    cases.push_back({"mask item that does not exist", Bytes().u16(1).u16(2),
-                     Bytes(good).record(2, 2, 1, 99, 6, 1), 1, false});
-    cases.push_back({"mask item that is a picture", Bytes().u16(1).u16(2),
-                     Bytes(good).record(2, 2, 1, 0, 6, 1), 1, false});
-    cases.push_back({"mask naming itself", Bytes().u16(1).u16(2), Bytes(good).record(2, 2, 1, 1, 6, 1), 1, false});
+                     Bytes(good).record(0, 0xFFFF, 0xFFFF, 0, 8, 1), 1, "D: item 1 runs past the end of the file"});
+    cases.push_back({"mask item that does not exist", Bytes().u16(1).u16(2), Bytes(good).record(2, 2, 1, 99, 6, 1), 1,
+                     "D: item 1 names mask item 99, past the 2 items"});
+    cases.push_back({"mask item that is a picture", Bytes().u16(1).u16(2), Bytes(good).record(2, 2, 1, 0, 6, 1), 1,
+                     "D: item 1 names item 0 as its mask, which is no mask"});
+    cases.push_back({"mask naming itself", Bytes().u16(1).u16(2), Bytes(good).record(2, 2, 1, 1, 6, 1), 1,
+                     "D: item 1 names item 1 as its mask, which is no mask"});
     cases.push_back({"mask of the wrong size", Bytes().u16(1).u16(3),
-                     Bytes(good).record(15, 1, 1, 0, 1, 0, true).record(2, 2, 1, 1, 6, 1), 1, false});
+                     Bytes(good).record(15, 1, 1, 0, 1, 0, true).record(2, 2, 1, 1, 6, 1), 1,
+                     "D: item 2 names a mask of another size (item 1)"});
     cases.push_back({"paletted image with a short mask", Bytes().u16(1).u16(3),
-                     Bytes(good).record(15, 1, 1, 0, 1, 0, true).record(12, 2, 1, 1, 2, 1), 1, false});
-    cases.push_back({"more records than the header counts", Bytes().u16(1).u16(1), Bytes(good).append(good), 1, false});
-    cases.push_back({"fewer records than the header counts", Bytes().u16(1).u16(9), Bytes(good), 1, false});
+                     Bytes(good).record(15, 1, 1, 0, 1, 0, true).record(12, 2, 1, 1, 2, 1), 1,
+                     "D: item 2 names a mask of another size (item 1)"});
+    cases.push_back({"more records than the header counts", Bytes().u16(1).u16(1), Bytes(good).append(good), 1,
+                     "D: it holds more items than the 1 that bmst.bin counts"});
+    cases.push_back({"fewer records than the header counts", Bytes().u16(1).u16(9), Bytes(good), 1,
+                     "H: it counts more items (9) than the data files hold (1)"});
+    cases.push_back({"items but no data file", Bytes().u16(0).u16(3), Bytes(good), 0,
+                     "H: it counts more items (3) than the data files hold (0)"});
     cases.push_back({"picture wider than an image can be", Bytes().u16(1).u16(2),
-                     Bytes(good).record(14, 40000, 1, 0, 40000, 1), 1, false});
-    cases.push_back({"negative item count", Bytes().u16(1).u16(0xFFFF), Bytes(good), 0, true});
-    cases.push_back({"negative file count", Bytes().u16(0x8000).u16(1), Bytes(good), 0, true});
-    cases.push_back({"header cut short", Bytes().u16(1), Bytes(good), 0, true});
-    cases.push_back({"empty data file", Bytes().u16(1).u16(1), Bytes(), 0, false});
+                     Bytes(good).record(14, 40000, 1, 0, 40000, 1), 1,
+                     "D: item 1 is too large for a picture (40000 x 1)"});
+    cases.push_back({"a bad mask and a cut record in one file", Bytes().u16(1).u16(3),
+                     Bytes().record(2, 2, 1, 99, 6, 1).append(good).u16(0).u16(2), 1,
+                     "D: item 2 runs past the end of the file"});
+    cases.push_back({"two bad masks in one file", Bytes().u16(1).u16(3),
+                     Bytes(good).record(2, 2, 1, 99, 6, 1).record(12, 2, 1, 0, 2, 1), 1,
+                     "D: item 1 names mask item 99, past the 3 items"});
+    cases.push_back({"negative item count", Bytes().u16(1).u16(0xFFFF), Bytes(good), 0, "Cannot open file bmst.bin!"});
+    cases.push_back({"negative file count", Bytes().u16(0x8000).u16(1), Bytes(good), 0, "Cannot open file bmst.bin!"});
+    cases.push_back({"header cut short", Bytes().u16(1), Bytes(good), 0, "Cannot open file bmst.bin!"});
+    cases.push_back({"empty data file", Bytes().u16(1).u16(1), Bytes(), 0, "D: it is empty"});
+    cases.push_back({"no items at all", Bytes().u16(1).u16(0), Bytes(), 0, ""});
+    cases.push_back({"an archive that fits", Bytes().u16(1).u16(2), Bytes(good).append(good), 2, ""});
 
     OSurface* surface = OSurface::create(8, 8, 24);
     for (const Case& c : cases) {
@@ -266,7 +287,10 @@ TEST_F(BankTest, BrokenArchivesAreRefusedSafely) {
         write("bmdt0.bin", c.data);
         OResourceBank* bank = OResourceBank::create("640x480");
         EXPECT_EQ(existingImages(*bank), c.images);
-        EXPECT_EQ(!errors.empty(), c.message);
+        std::string said = c.said;
+        if (said.rfind("H: ", 0) == 0) said = "Cannot read file " + dir + "/bmst.bin: " + said.substr(3);
+        if (said.rfind("D: ", 0) == 0) said = "Cannot read file " + dir + "/bmdt0.bin: " + said.substr(3);
+        EXPECT_EQ(errors, said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said});
         surface->lock();
         for (int i = 0; i < bank->imageCount; ++i) {
             const OImage* image = bank->image(i);
@@ -279,6 +303,30 @@ TEST_F(BankTest, BrokenArchivesAreRefusedSafely) {
         delete bank;
     }
     delete surface;
+}
+
+// Every damaged file is said, each once and in file order, and the files
+// after it are still read: a folder in a data file's place (which opens on
+// Linux but cannot be read) gives no items, and the next file's records
+// take the numbers from there.
+TEST_F(BankTest, EachDamagedFileIsSaidOnceAndTheOthersAreRead) {
+    header(3, 4);
+    mkdir((dir + "/bmdt0.bin").c_str(), 0755);
+    write("bmdt1.bin", Bytes().record(2, 2, 1, 60, 6, 1).record(2, 2, 1, 61, 6, 2));
+    write("bmdt2.bin", Bytes().record(0, 1, 1, 0, 3, 7, true).record(0, 1, 1, 0, 3, 8, true));
+    OResourceBank* bank = OResourceBank::create("640x480");
+    EXPECT_EQ(bank->itemCount, 4);
+    ASSERT_EQ(bank->imageCount, 4);
+    EXPECT_EQ(bank->image(0), nullptr);
+    EXPECT_EQ(bank->image(1), nullptr);
+    EXPECT_EQ(firstByte(bank->image(2)), 7);
+    EXPECT_EQ(firstByte(bank->image(3)), 8);
+    const std::vector<std::string> said = {
+        "Cannot read file " + dir + "/bmdt0.bin: it is a folder",
+        "Cannot read file " + dir + "/bmdt1.bin: item 0 names mask item 60, past the 4 items",
+    };
+    EXPECT_EQ(errors, said);
+    delete bank;
 }
 
 }  // namespace

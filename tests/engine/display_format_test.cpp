@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/display_format.h"
@@ -13,6 +14,8 @@ TEST(DisplayFormat, MasksGiveWidthsAndShifts) {
         {0xF800, 0x07E0, 0x001F, {5, 6, 5}, {11, 5, 0}},
         {0x7C00, 0x03E0, 0x001F, {5, 5, 5}, {10, 5, 0}},
         {0xFF0000, 0x00FF00, 0x0000FF, {8, 8, 8}, {16, 8, 0}},
+        {0x3FF00000, 0x000FFC00, 0x000003FF, {10, 10, 10}, {20, 10, 0}},
+        {0x000003FF, 0x000FFC00, 0x3FF00000, {10, 10, 10}, {0, 10, 20}},
         {0, 0, 0, {0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -106,30 +109,135 @@ TEST(DisplayFormat, Depth24CopiesBlueGreenRed) {
     }
 }
 
-TEST(DisplayFormat, OtherFormatsConvertNothing) {
+// Every true-colour format a server can offer is drawn; what no pixel can
+// be written for is refused with one line naming the depth and pixel size,
+// and converts nothing.
+TEST(DisplayFormat, DrawsTrueColourAndRefusesTheRest) {
+    enum { TRUE_COLOUR = ODisplayFormat::VISUAL_TRUE_COLOUR, DIRECT = ODisplayFormat::VISUAL_DIRECT_COLOUR };
     struct Case {
-        int depth, bytesPerPixel, result;
+        const char* name;
+        int depth, bytesPerPixel, visualClass;
+        uint32_t r, g, b;
+        int verdict;
     } cases[] = {
-        {8, 1, CONVERT_PSEUDO_COLOUR},
-        {24, 2, CONVERT_NONE},
-        {32, 4, CONVERT_NONE},
-        {16, 4, CONVERT_NONE},  // a 16-bit value in a 4-byte pixel has no defined layout
-        {1, 1, CONVERT_NONE},
+        {"15 in 2 bytes", 15, 2, TRUE_COLOUR, 0x7C00, 0x03E0, 0x001F, DISPLAY_DRAWABLE},
+        {"16 in 2 bytes", 16, 2, TRUE_COLOUR, 0xF800, 0x07E0, 0x001F, DISPLAY_DRAWABLE},
+        {"24 in 3 bytes", 24, 3, TRUE_COLOUR, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_DRAWABLE},
+        {"24 in 4 bytes", 24, 4, TRUE_COLOUR, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_DRAWABLE},
+        {"24 in 4 bytes, masks in the top bytes", 24, 4, TRUE_COLOUR, 0xFF000000, 0x00FF0000, 0x0000FF00, DISPLAY_DRAWABLE},
+        {"30 in 4 bytes", 30, 4, TRUE_COLOUR, 0x3FF00000, 0x000FFC00, 0x000003FF, DISPLAY_DRAWABLE},
+        {"30 in 4 bytes, blue on top", 30, 4, TRUE_COLOUR, 0x000003FF, 0x000FFC00, 0x3FF00000, DISPLAY_DRAWABLE},
+        {"24 direct colour", 24, 4, DIRECT, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_DRAWABLE},
+        {"depth 8", 8, 1, ODisplayFormat::VISUAL_PSEUDO_COLOUR, 0, 0, 0, DISPLAY_DEPTH_8},
+        {"depth 8 whatever its class", 8, 1, TRUE_COLOUR, 0xE0, 0x1C, 0x03, DISPLAY_DEPTH_8},
+        {"pseudo colour at depth 16", 16, 2, ODisplayFormat::VISUAL_PSEUDO_COLOUR, 0xF800, 0x07E0, 0x001F,
+         DISPLAY_PALETTE},
+        {"static grey", 4, 1, ODisplayFormat::VISUAL_STATIC_GRAY, 0, 0, 0, DISPLAY_PALETTE},
+        {"grey scale", 24, 4, ODisplayFormat::VISUAL_GRAY_SCALE, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_PALETTE},
+        {"static colour", 24, 4, ODisplayFormat::VISUAL_STATIC_COLOUR, 0xFF0000, 0x00FF00, 0x0000FF,
+         DISPLAY_PALETTE},
+        {"no visual found", 24, 4, -1, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_UNKNOWN_CLASS},
+        {"a class X does not have", 24, 4, 6, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_UNKNOWN_CLASS},
+        {"1-byte true colour", 6, 1, TRUE_COLOUR, 0x30, 0x0C, 0x03, DISPLAY_PIXEL_SIZE},
+        {"no pixel size", 24, 0, TRUE_COLOUR, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_PIXEL_SIZE},
+        {"8-byte pixels", 48, 8, TRUE_COLOUR, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_PIXEL_SIZE},
+        {"an empty mask", 24, 4, TRUE_COLOUR, 0xFF0000, 0, 0x0000FF, DISPLAY_MASK_EMPTY},
+        {"no masks at all", 30, 4, TRUE_COLOUR, 0, 0, 0, DISPLAY_MASK_EMPTY},
+        {"a mask in two pieces", 16, 2, TRUE_COLOUR, 0xF801, 0x07E0, 0x001E, DISPLAY_MASK_SPLIT},
+        {"16-bit masks in 2 bytes, red past them", 16, 2, TRUE_COLOUR, 0x1F0000, 0x07E0, 0x001F, DISPLAY_MASK_WIDE},
+        {"30-bit masks in 3 bytes", 30, 3, TRUE_COLOUR, 0x3FF00000, 0x000FFC00, 0x000003FF, DISPLAY_MASK_WIDE},
+        {"overlapping masks", 16, 2, TRUE_COLOUR, 0xFC00, 0x07E0, 0x001F, DISPLAY_MASKS_OVERLAP},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.depth << "/" << k.bytesPerPixel);
-        Conversion c(k.depth, k.bytesPerPixel, 0xF800, 0x07E0, 0x001F);
-        c.set(0, 0, 0xFFFFFF);
-        EXPECT_EQ(c.convert(0, 0, 3, 2), k.result);
-        for (uint8_t byte : c.image) ASSERT_EQ(byte, 0xEE);
+        SCOPED_TRACE(k.name);
+        ODisplayFormat f;
+        f.depth = k.depth;
+        f.bytesPerPixel = k.bytesPerPixel;
+        f.visualClass = k.visualClass;
+        f.setMasks(k.r, k.g, k.b);
+        EXPECT_EQ(f.verdict(), k.verdict);
+        char line[160] = "unwritten";
+        f.refusalLine(line, sizeof line);
+        const std::string said = line;
+        if (k.verdict == DISPLAY_DRAWABLE) {
+            EXPECT_EQ(said, "");
+        } else if (k.verdict == DISPLAY_DEPTH_8) {
+            EXPECT_EQ(said, "Pseudo Colour Display does not supported yet\n");
+        } else {
+            const std::string start = "Cannot draw on a display of depth " + std::to_string(k.depth) + " in " +
+                                      std::to_string(k.bytesPerPixel) + "-byte pixels: ";
+            EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+            EXPECT_GT(said.size(), start.size() + 10) << "a reason follows";
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line";
+        }
+        // An undrawable format writes nothing.
+        const int bytes = k.bytesPerPixel >= 1 && k.bytesPerPixel <= 4 ? k.bytesPerPixel : 4;
+        std::vector<uint8_t> surface(4 * 3 * 2, 0xFF), image(size_t(4 * 2 * bytes), 0xEE);
+        EXPECT_EQ(convertRect(f, surface.data(), 12, image.data(), 4 * bytes, 0, 0, 3, 1),
+                  k.verdict == DISPLAY_DRAWABLE ? CONVERT_DONE : CONVERT_NONE);
+        if (k.verdict != DISPLAY_DRAWABLE) {
+            for (uint8_t byte : image) ASSERT_EQ(byte, 0xEE);
+        }
+    }
+}
+
+// Each refusal says its own reason.
+TEST(DisplayFormat, RefusalLinesSayWhy) {
+    ODisplayFormat f;
+    f.depth = 16;
+    f.bytesPerPixel = 2;
+    f.visualClass = ODisplayFormat::VISUAL_PSEUDO_COLOUR;
+    char line[160];
+    f.refusalLine(line, sizeof line);
+    EXPECT_STREQ(line, "Cannot draw on a display of depth 16 in 2-byte pixels: it is a palette display\n");
+    f.visualClass = ODisplayFormat::VISUAL_TRUE_COLOUR;
+    f.setMasks(0xF800, 0x07E0, 0);
+    f.refusalLine(line, sizeof line);
+    EXPECT_STREQ(line, "Cannot draw on a display of depth 16 in 2-byte pixels: a colour mask is empty\n");
+    char tiny[8];
+    f.refusalLine(tiny, sizeof tiny);
+    EXPECT_STREQ(tiny, "Cannot ") << "cut to the buffer";
+}
+
+// A 10-bit channel repeats the top bits of the 8-bit one in its low bits:
+// 255 gives 1023 and 0 gives 0, and a ramp keeps its order. The pixel is
+// written whole, low byte first, its top two bits 0.
+TEST(DisplayFormat, Depth30WidensEachChannelToTenBits) {
+    struct Case {
+        const char* name;
+        uint32_t r, g, b;
+        int redShift, blueShift;
+    } orders[] = {
+        {"red on top", 0x3FF00000, 0x000FFC00, 0x000003FF, 20, 0},
+        {"blue on top", 0x000003FF, 0x000FFC00, 0x3FF00000, 0, 20},
+    };
+    struct Colour {
+        uint32_t rgb;
+        uint32_t red, green, blue;  // the 10-bit channels
+    } colours[] = {
+        {0xFFFFFF, 1023, 1023, 1023}, {0x000000, 0, 0, 0},    {0xFF0000, 1023, 0, 0},
+        {0x00FF00, 0, 1023, 0},       {0x0000FF, 0, 0, 1023}, {0x80017F, 514, 4, 509},
+    };
+    for (const Case& o : orders) {
+        SCOPED_TRACE(o.name);
+        Conversion c(30, 4, o.r, o.g, o.b);
+        for (int i = 0; i < 6; ++i) c.set(i % 4, i / 4, colours[i].rgb);
+        ASSERT_EQ(c.convert(0, 0, 3, 1), CONVERT_DONE);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(testing::Message() << std::hex << colours[i].rgb);
+            const uint8_t* p = c.pixel(i % 4, i / 4);
+            const uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+            EXPECT_EQ(v, colours[i].red << o.redShift | colours[i].green << 10 | colours[i].blue << o.blueShift);
+        }
+        EXPECT_EQ(c.pixel(0, 2)[0], 0xEE) << "the row below the rectangle is untouched";
     }
 }
 
 // Every format, rectangles of every width from 1 to 9 pixels at every
 // column offset (the conversion reads pixels four at a time and the rest
 // one by one): each pixel inside holds exactly what the per-pixel rule
-// gives (a 4-byte pixel's fourth byte 0), and every byte outside keeps what
-// it held.
+// gives (each channel at its mask's width and place, the other bits 0), and
+// every byte outside keeps what it held.
 TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
     struct Format {
         const char* name;
@@ -141,6 +249,12 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
         {"16 (565)", 16, 2, 0xF800, 0x07E0, 0x001F},
         {"15 (555)", 15, 2, 0x7C00, 0x03E0, 0x001F},
         {"16 with blue on top", 16, 2, 0x001F, 0x07E0, 0xF800},
+        {"30 (10 bits a colour)", 30, 4, 0x3FF00000, 0x000FFC00, 0x000003FF},
+        {"30 with blue on top", 30, 4, 0x000003FF, 0x000FFC00, 0x3FF00000},
+        {"24 in 4 bytes with blue on top", 24, 4, 0x0000FF, 0x00FF00, 0xFF0000},
+        {"24 in 4 bytes in the top bytes", 24, 4, 0xFF000000, 0x00FF0000, 0x0000FF00},
+        {"24 in 3 bytes with blue on top", 24, 3, 0x0000FF, 0x00FF00, 0xFF0000},
+        {"12 in 2 bytes (4 bits a colour)", 12, 2, 0x0F00, 0x00F0, 0x000F},
     };
     constexpr int W = 13, H = 3;
     std::vector<uint8_t> surface(W * 3 * H);
@@ -151,17 +265,16 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
         format.depth = f.depth;
         format.bytesPerPixel = f.bytesPerPixel;
         format.setMasks(f.r, f.g, f.b);
-        // The rule of the depth for one surface pixel, as bytes low first.
+        // One channel at a width: its top bits, or at 10 bits itself and
+        // then its top two bits once more.
+        auto scaled = [](uint32_t c, int width) { return width <= 8 ? c >> (8 - width) : c << 2 | c >> 6; };
+        // The rule for one surface pixel, as bytes low first.
         auto expected = [&](int x, int y, uint8_t* out) {
             const uint8_t* p = &surface[size_t(y * W * 3 + x * 3)];
-            if (f.depth == 24) {
-                out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 0;
-                return;
-            }
-            const uint32_t v = (uint32_t(p[2] >> (8 - format.redWidth)) << format.redShift) |
-                               (uint32_t(p[1] >> (8 - format.greenWidth)) << format.greenShift) |
-                               (uint32_t(p[0] >> (8 - format.blueWidth)) << format.blueShift);
-            out[0] = uint8_t(v), out[1] = uint8_t(v >> 8);
+            const uint32_t v = scaled(p[2], format.redWidth) << format.redShift |
+                               scaled(p[1], format.greenWidth) << format.greenShift |
+                               scaled(p[0], format.blueWidth) << format.blueShift;
+            for (int k = 0; k < f.bytesPerPixel; ++k) out[k] = uint8_t(v >> (8 * k));
         };
         const int bpp = f.bytesPerPixel;
         for (int width = 1; width <= 9; ++width)

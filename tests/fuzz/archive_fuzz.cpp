@@ -7,12 +7,14 @@
 // bank, which must refuse what does not fit and make only images whose
 // buffers hold what their kind needs. Drawing each one half outside every
 // edge of the surface, with and without a limit, must touch nothing beyond
-// the surface's pixels (its spare row behind the last is watched too).
+// the surface's pixels (its spare row behind the last is watched too). A
+// damaged file is said in one line, never twice.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/bank.h"
 #include "engine/platform.h"
@@ -103,11 +105,24 @@ void drawAtTheEdges(OSurface& s, const OImage* image, int n) {
     }
 }
 
+// The file each showError line names: the text before ": ", or the whole
+// line ("Cannot open file ...").
+std::vector<std::string> namedFiles;
+void noteNamedFile(const char* text) {
+    const std::string line = text;
+    namedFiles.push_back(line.substr(0, line.find(": ")));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeArchive(data, size);
+    namedFiles.clear();
+    setErrorListener(noteNamedFile);
     OResourceBank* bank = OResourceBank::create("640x480");
+    setErrorListener(nullptr);
+    for (size_t i = 0; i < namedFiles.size(); ++i)
+        for (size_t j = i + 1; j < namedFiles.size(); ++j) FUZZ_CHECK(namedFiles[i] != namedFiles[j]);
     FUZZ_CHECK(bank->itemCount >= 0 && bank->imageCount >= 0 && bank->imageCount <= bank->itemCount);
 
     OSurface* surface = OSurface::create(SURFACE_WIDTH, SURFACE_HEIGHT, 24);
