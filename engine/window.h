@@ -97,7 +97,8 @@ public:
 
     // Opens the display (once), the window, its icon, image and surface;
     // returns onCreate's verdict (0 also when the image cannot be made). A
-    // display of depth 8, found right after the display is opened and before
+    // display the game cannot draw on (a palette, or a pixel format it
+    // cannot write), found right after the display is opened and before
     // onCreate, or an icon, property or memory failure ends the program with
     // status 1.
     int create(const char* title, const char* iconName, int16_t w, int16_t h, int flags);
