@@ -19,11 +19,11 @@
 // format and sends them (shared memory where the display offers it).
 #include "app/startup.h"
 #include "app/window.h"
-#include "engine/file_size_signal.h"
 #include "engine/platform.h"
+#include "engine/write_signals.h"
 
 int main(int argc, char** argv) {
-    ignoreFileSizeSignal();
+    ignoreWriteSignals();
     if (startUp(argc > 0 ? argv[0] : nullptr) != 0) return -1;
 
     GWindow window;

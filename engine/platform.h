@@ -64,7 +64,7 @@ enum : int {
 // first failure for each number prints one line on stderr. A record in
 // place whose folder could not be flushed is saved, with a line of its own.
 // Under a file-size limit the save fails, once main has ignored the limit's
-// signal (file_size_signal.h).
+// signal (write_signals.h).
 bool saveUserFile(int n, const void* record, int length);
 // Reads per-user file n into the record; true only when it is a regular file
 // (or a link to one) of at least length bytes and all of them were read;

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/file_size_signal.h"
 #include "engine/platform.h"
+#include "engine/write_signals.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ bool isWebAddress(const char* address) {
 int openUrl(const char* address) {
     if (!address || !isWebAddress(address)) return -1;
     // Everything the grandchild needs is ready before the fork: after it,
-    // only the file-size signal's reset, exec and _exit are called.
+    // only the write signals' reset, exec and _exit are called.
     char* arguments[] = {const_cast<char*>(address), const_cast<char*>(address), nullptr};
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
         const pid_t browser = fork();
         if (browser == 0) {
-            restoreFileSizeSignal();
+            restoreWriteSignals();
             for (const char* name : browsers) execvp(name, arguments);
             _exit(127);
         }

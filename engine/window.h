@@ -17,9 +17,11 @@
 //      where the display offers it (shared_image.h), else with XPutImage.
 // The loop ends after the pass in which quit(), the window manager's close
 // or a quit signal (quit_signals.h) came; onDestroy then saves the session.
-// A display that goes away, the window destroyed by another client, or an X
-// error ends the program with status 1 after the same onDestroy, and one
-// line on standard error.
+// A display that goes away (also a write to a connection that has closed:
+// SIGPIPE is ignored, write_signals.h), the window destroyed by another
+// client, or an X error ends the program at once with status 1: one line on
+// standard error (when that write fails, the rest still runs), then
+// onDestroy unless it has run already, and no destructor.
 //
 // No X header is seen outside the engine: the X state lives in a private
 // structure of the X11 implementation (window_x11.cpp). A window that is

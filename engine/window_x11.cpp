@@ -16,10 +16,12 @@
 //
 // Three ways the display can fail the game end it the same way: one line on
 // standard error, the session saved with no X call (finishSession), status
-// 1, and no destructor run. A lost connection (the X server ended, or the
-// connection was killed) ends it from Xlib's I/O error handler; the window
-// destroyed by another client ends it when the loop reads its DestroyNotify;
-// any other X error ends it from the X error handler, in Xlib's words.
+// 1, and no destructor run. A lost connection (the X server ended, the
+// connection was killed, or a write found it closed: main ignores SIGPIPE,
+// so the write fails and Xlib sees it) ends it from Xlib's I/O error
+// handler; the window destroyed by another client ends it when the loop
+// reads its DestroyNotify; any other X error ends it from the X error
+// handler, in Xlib's words.
 #include "engine/window.h"
 
 #include <poll.h>
@@ -100,8 +102,10 @@ OWindow* windowOnDisplay = nullptr;
 Window windowId = 0;
 
 // Ends the program when the display failed it: the reason on standard
-// error, the session saved, status 1. No X call is made: the connection
-// may be gone, or Xlib may be in the middle of one. At once (_exit): no
+// error, the session saved, status 1. A line that cannot be written (standard
+// error into a pipe whose reader is gone) fails with EPIPE, SIGPIPE being
+// ignored, and the save still runs. No X call is made: the connection may
+// be gone, or Xlib may be in the middle of one. At once (_exit): no
 // destructor may run, neither the X objects' nor the audio kit's under its
 // running thread.
 [[noreturn]] void endWithoutDisplay(const char* reason) {

@@ -4,13 +4,17 @@
 // over a running match, and the settings and the match kept between runs.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,9 +23,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "display_relay.h"
 #include "game_view.h"
 #include "engine/platform.h"
 #include "harness.h"
@@ -69,6 +75,7 @@ public:
     e2e::Session s;
     e2e::Install data{e2e::gamePath(), false};
     Window w = 0;
+    std::vector<std::string> environment;  // extra entries for the starts
 
     Game() {
         data.linkBuildArt();
@@ -77,7 +84,7 @@ public:
 
     // Starts the program and waits for its window and the title picture.
     bool start() {
-        if (!s.start(data.program)) return false;
+        if (!s.start(data.program, "", "", environment)) return false;
         w = s.waitForWindow("Sandy Lobbo");
         return w != 0 && waitFor(Picture::TITLE);
     }
@@ -541,80 +548,35 @@ namespace {
 enum class Loss {
     SERVER_ENDS,       // the X server ends (a log-out, a dropped remote display)
     CLIENT_KILLED,     // the game's connection is cut (XKillClient, as xkill does)
+    CONNECTION_CUT,    // the connection stops taking what the game writes (a closed tunnel)
     WINDOW_DESTROYED,  // another client destroys the window while the game draws
+    SEGMENT_DETACHED,  // another client detaches the game's shared image: an X error
 };
 
 struct LostDisplay {
     const char* name;
     Loss loss;
-    const char* line;  // what the game says on standard error
+    const char* line;  // what the game says on standard error, or how its one line begins
 };
 
 void PrintTo(const LostDisplay& c, std::ostream* out) { *out << c.name; }
 
-class LostDisplayTest : public testing::TestWithParam<LostDisplay> {};
+// Where the game's standard error goes.
+enum class Errors {
+    TO_FILE,       // a file the test reads
+    TO_DEAD_PIPE,  // a pipe whose reader has ended, as under "sandylobbo 2>&1 | head -n 1"
+};
 
-}  // namespace
-
-// A display that goes away saves what the orderly close saves, says so in
-// one line and ends the game with status 1; the files are whole, and where a
-// display is left the next start resumes the saved match at its score. The
-// destroyed window is destroyed while the game ticks and presents, so that
-// the server refuses pictures sent to a window that is gone.
-TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
-    const LostDisplay& c = GetParam();
-    Game g;
-    SKIP_WITHOUT_GAME(g);
-    const auto score = playAPoint(g);
-    ASSERT_TRUE(score) << g.s.errors();
-    switch (c.loss) {
-    case Loss::SERVER_ENDS: g.s.endDisplay(); break;
-    case Loss::CLIENT_KILLED:
-        XKillClient(g.s.display(), g.w);
-        XSync(g.s.display(), False);
-        break;
-    case Loss::WINDOW_DESTROYED:
-        g.s.focus(g.w);
-        ASSERT_TRUE(g.waitForChange({0, 250, 640, 200})) << "the match runs on";
-        XDestroyWindow(g.s.display(), g.w);
-        XSync(g.s.display(), False);
-        break;
-    }
-    EXPECT_EQ(g.s.waitExit(5000), 1);
-    EXPECT_EQ(g.s.errorsBesidesSound(), c.line);
-    const auto kept = keptSettings(g);
-    ASSERT_TRUE(kept) << "a whole settings file";
-    EXPECT_GT(kept->levelStats[kept->level].maxScoreTime, 0);
-    const auto saved = e2e::readUserFile(g.s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
-    ASSERT_TRUE(saved) << "a whole saved match";
-    GMatchRecord record;
-    record.read(saved->data());
-    EXPECT_TRUE(record.belongsToMatch(kept->pointsToWin));
-    const std::pair<int, int> savedScore(record.leftScore, record.rightScore);
-    if (c.loss == Loss::WINDOW_DESTROYED) {
-        // The match ran on after the score was read.
-        EXPECT_GE(savedScore.first, score->first);
-        EXPECT_GE(savedScore.second, score->second);
-    } else {
-        EXPECT_EQ(savedScore, *score);
-    }
-    if (c.loss == Loss::SERVER_ENDS) return;
-
-    ASSERT_TRUE(g.play());
-    EXPECT_TRUE(g.waitForScore(savedScore.first, savedScore.second))
-        << "resumed at " << savedScore.first << ":" << savedScore.second;
-    EXPECT_EQ(g.close(), 0);
+void PrintTo(Errors errors, std::ostream* out) {
+    *out << (errors == Errors::TO_FILE ? "standard error to a file" : "standard error to a dead pipe");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keep, LostDisplayTest,
-    testing::Values(
-        LostDisplay{"the server ends", Loss::SERVER_ENDS, "the display went away: saving and ending\n"},
-        LostDisplay{"the connection is killed", Loss::CLIENT_KILLED, "the display went away: saving and ending\n"},
-        LostDisplay{"the window is destroyed", Loss::WINDOW_DESTROYED, "the window was destroyed: saving and ending\n"}),
-    test::CaseName());
+class LostDisplayTest : public testing::TestWithParam<std::tuple<LostDisplay, Errors>> {};
 
-namespace {
+std::string lostDisplayCaseName(const testing::TestParamInfo<LostDisplayTest::ParamType>& info) {
+    const auto& [c, errors] = info.param;
+    return test::testNameOf(c.name) + (errors == Errors::TO_DEAD_PIPE ? "WithErrorsToADeadPipe" : "");
+}
 
 // The System V shared-memory segments that the process made.
 int segmentsMadeBy(pid_t pid) {
@@ -630,7 +592,109 @@ int segmentsMadeBy(pid_t pid) {
     return count;
 }
 
+// Detaches every shared segment among the resources the game made just
+// after its window, its shared image's among them; a request on a resource
+// of any other kind fails for the test alone, which ignores X errors.
+void detachSegmentsAfter(Display* d, Window w) {
+    for (XID id = w + 1; id <= w + 64; ++id) {
+        XShmSegmentInfo segment{};
+        segment.shmseg = id;
+        XShmDetach(d, &segment);
+    }
+    XSync(d, False);
+}
+
 }  // namespace
+
+// A display that goes away saves what the orderly close saves, says so in
+// one line and ends the game with status 1; the files are whole, and where a
+// display is left the next start resumes the saved match at its score. The
+// losses that need the game to write (the cut connection, which only a
+// write finds closed; the destroyed window and the detached shared image,
+// which the server refuses pictures for) come while the game ticks and
+// presents. With standard error a pipe whose reader has ended, the line
+// cannot be written and nothing else changes: no signal ends the game
+// before it has saved.
+TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
+    const auto& [c, errors] = GetParam();
+    Game g;
+    SKIP_WITHOUT_GAME(g);
+    std::optional<e2e::DisplayRelay> relay;
+    if (c.loss == Loss::CONNECTION_CUT) {
+        relay.emplace(DisplayString(g.s.display()));
+        ASSERT_TRUE(relay->ok());
+        g.environment = {"DISPLAY=" + relay->name()};
+    }
+    if (errors == Errors::TO_DEAD_PIPE) g.s.pipeErrors();
+    const auto score = playAPoint(g);
+    ASSERT_TRUE(score) << g.s.errors();
+    if (c.loss == Loss::SEGMENT_DETACHED && segmentsMadeBy(g.s.pid()) == 0)
+        GTEST_SKIP() << "the display gave no shared image";
+    if (errors == Errors::TO_DEAD_PIPE) g.s.closeErrorPipe();
+    const bool whilePlaying = c.loss == Loss::CONNECTION_CUT || c.loss == Loss::WINDOW_DESTROYED ||
+                              c.loss == Loss::SEGMENT_DETACHED;
+    if (whilePlaying) {
+        g.s.focus(g.w);
+        ASSERT_TRUE(g.waitForChange({0, 250, 640, 200})) << "the match runs on";
+    }
+    switch (c.loss) {
+    case Loss::SERVER_ENDS: g.s.endDisplay(); break;
+    case Loss::CLIENT_KILLED:
+        XKillClient(g.s.display(), g.w);
+        XSync(g.s.display(), False);
+        break;
+    case Loss::CONNECTION_CUT: ASSERT_TRUE(relay->cutClientWrites()); break;
+    case Loss::WINDOW_DESTROYED:
+        XDestroyWindow(g.s.display(), g.w);
+        XSync(g.s.display(), False);
+        break;
+    case Loss::SEGMENT_DETACHED: detachSegmentsAfter(g.s.display(), g.w); break;
+    }
+    EXPECT_EQ(g.s.waitExit(5000), 1) << "not ended by SIGPIPE (status 141)";
+    if (errors == Errors::TO_FILE) {
+        const std::string said = g.s.errorsBesidesSound();
+        EXPECT_EQ(said.substr(0, strlen(c.line)), c.line) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_TRUE(said.ends_with(": saving and ending\n")) << said;
+    }
+    const auto kept = keptSettings(g);
+    ASSERT_TRUE(kept) << "a whole settings file";
+    EXPECT_GT(kept->levelStats[kept->level].maxScoreTime, 0);
+    const auto saved = e2e::readUserFile(g.s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(saved) << "a whole saved match";
+    GMatchRecord record;
+    record.read(saved->data());
+    EXPECT_TRUE(record.belongsToMatch(kept->pointsToWin));
+    const std::pair<int, int> savedScore(record.leftScore, record.rightScore);
+    if (whilePlaying) {
+        // The match ran on after the score was read.
+        EXPECT_GE(savedScore.first, score->first);
+        EXPECT_GE(savedScore.second, score->second);
+    } else {
+        EXPECT_EQ(savedScore, *score);
+    }
+    if (c.loss == Loss::SERVER_ENDS) return;
+
+    g.environment.clear();
+    ASSERT_TRUE(g.play());
+    EXPECT_TRUE(g.waitForScore(savedScore.first, savedScore.second))
+        << "resumed at " << savedScore.first << ":" << savedScore.second;
+    EXPECT_EQ(g.close(), 0);
+}
+
+const LostDisplay LOST_DISPLAYS[] = {
+    {"the server ends", Loss::SERVER_ENDS, "the display went away: saving and ending\n"},
+    {"the connection is killed", Loss::CLIENT_KILLED, "the display went away: saving and ending\n"},
+    {"the connection is cut under a write", Loss::CONNECTION_CUT, "the display went away: saving and ending\n"},
+    {"the window is destroyed", Loss::WINDOW_DESTROYED, "the window was destroyed: saving and ending\n"},
+    {"the shared image is detached", Loss::SEGMENT_DETACHED,
+     "X error BadShmSeg (invalid shared segment parameter), request "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keep, LostDisplayTest,
+                         testing::Combine(testing::ValuesIn(LOST_DISPLAYS),
+                                          testing::Values(Errors::TO_FILE, Errors::TO_DEAD_PIPE)),
+                         lostDisplayCaseName);
 
 // The window's shared image is marked for removal as soon as the server has
 // attached it: a program killed outright leaves no segment behind.

@@ -165,9 +165,15 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     const std::string out = outputFile.empty() ? "/dev/null" : outputFile;
     const std::string err = errorFile.empty() ? "/dev/null" : errorFile;
     const pid_t parent = getpid();
+    int errorPipe[2] = {-1, -1};
+    if (std::exchange(errorsToPipe, false) && pipe2(errorPipe, O_CLOEXEC) != 0) return false;
 
     child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        for (int end : errorPipe)
+            if (end >= 0) close(end);
+        return false;
+    }
     if (child == 0) {
         // Dies with the test process; its own process group, so that stop()
         // also ends whatever it started.
@@ -177,14 +183,19 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         else if (setsid() < 0) _exit(126);  // a session is a process group too
         // The signals act as they would in a fresh session, whatever the
         // test run was started with or the test program set for itself.
-        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) signal(number, SIG_DFL);
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) signal(number, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         if (terminal.empty()) {
             const int in = open("/dev/null", O_RDONLY);
             const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (errorPipe[1] >= 0) {
+                // The file is left empty: nothing of this run reaches it.
+                close(e);
+                e = errorPipe[1];
+            }
             if (in < 0 || o < 0 || e < 0) _exit(126);
             dup2(in, 0);
             dup2(o, 1);
@@ -209,7 +220,14 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     // Also here, so that the group exists before the caller signals it; a
     // child in a session of its own has made its group itself.
     if (terminal.empty()) setpgid(child, child);
+    if (errorPipe[1] >= 0) close(errorPipe[1]);
+    errorReader = errorPipe[0];
     return true;
+}
+
+void Process::closeErrorPipe() {
+    if (errorReader >= 0) close(errorReader);
+    errorReader = -1;
 }
 
 bool Process::running() {
@@ -229,6 +247,7 @@ std::optional<int> Process::waitExit(int timeoutMs) {
 }
 
 void Process::stop() {
+    closeErrorPipe();
     if (child <= 0) return;
     // The whole process group, so that whatever the program started goes
     // too; only while the group's leader is ours and not yet reaped.

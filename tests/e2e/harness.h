@@ -90,8 +90,9 @@ public:
     // Starts path with the argument vector argv (argv[0] included) in the
     // directory cwd (empty: the current one); environment entries "NAME=value"
     // replace or add, "NAME" alone removes. Standard output and error go to
-    // the files given (empty: /dev/null). The child starts with SIGXFSZ at
-    // its default; a file-size limit, when given, becomes its soft
+    // the files given (empty: /dev/null); after pipeErrors(), standard error
+    // goes into a pipe instead. The child starts with SIGXFSZ and SIGPIPE at
+    // their defaults; a file-size limit, when given, becomes its soft
     // RLIMIT_FSIZE in bytes (as "ulimit -f" sets). Given a terminal (the
     // path of a pseudo-terminal's slave side), the child starts as a
     // terminal starts its program: in a session of its own with the terminal
@@ -107,10 +108,18 @@ public:
     std::optional<int> waitExit(int timeoutMs = TIMEOUT_MS);
     void stop();
     pid_t pid() const { return child; }
+    // The next start sends standard error into a pipe whose read end this
+    // object holds, unread, until closeErrorPipe() or stop(): a write to
+    // standard error then finds no reader (EPIPE, or SIGPIPE at its
+    // default), as under "program 2>&1 | head -n 1" once head has ended.
+    void pipeErrors() { errorsToPipe = true; }
+    void closeErrorPipe();
 
 private:
     pid_t child = -1;
     std::optional<int> status;
+    bool errorsToPipe = false;
+    int errorReader = -1;
 };
 
 // Xvfb on a display number it picks itself, and the test's own connection.
@@ -180,6 +189,11 @@ public:
     pid_t pid() const { return program.pid(); }
     // Sends the signal to the program.
     void signal(int number);
+    // Standard error of the next start into a pipe whose reader
+    // closeErrorPipe() ends (Process::pipeErrors); errors() then has
+    // nothing of that run.
+    void pipeErrors() { program.pipeErrors(); }
+    void closeErrorPipe() { program.closeErrorPipe(); }
     // Ends the virtual display under the running program (VirtualDisplay::end):
     // nothing that needs the display works afterwards.
     void endDisplay() { x.end(); }

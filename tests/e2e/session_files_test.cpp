@@ -1,12 +1,13 @@
 // The real program and the files of a session around it: a file-size limit
 // that leaves room for nothing never ends the game, the browser opener it
-// starts gets the file-size signal as the game got it, a per-user folder
+// starts gets the write signals as the game got them, a per-user folder
 // that cannot be made is said once at start-up while the game plays on, and
 // a second copy sharing the folder leaves the first one's save alone.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "engine/platform.h"
@@ -27,7 +29,8 @@
 
 namespace {
 
-constexpr unsigned long long FILE_SIZE_SIGNAL_BIT = 1ull << (25 - 1);  // SIGXFSZ in a signal mask
+// A signal's bit in a signal mask of /proc/PID/status.
+constexpr unsigned long long maskBit(int number) { return 1ull << (number - 1); }
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -95,16 +98,17 @@ TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
 
 // A press in the home-page corner after a save starts the browser opener,
 // here a stand-in first on the search path that records its own ignored
-// signals. The game
-// ignores the file-size signal for itself only: the opener gets it back at
-// its default, unless the game was itself started with it ignored.
-TEST(SessionFiles, TheBrowserOpenerGetsTheFileSizeSignalAsTheGameDid) {
+// signals. The game ignores the write signals (SIGXFSZ, SIGPIPE) for itself
+// only: the opener gets each back at its default, unless the game was
+// itself started with it ignored.
+TEST(SessionFiles, TheBrowserOpenerGetsTheWriteSignalsAsTheGameDid) {
     struct Case {
         const char* name;
-        bool startedIgnoring;  // the game's parent ignores the signal
+        const char* ignoredByParent;  // the signal the game's parent ignores (a trap name), or none
     } cases[] = {
-        {"started as usual", false},
-        {"started with the signal ignored", true},
+        {"started as usual", nullptr},
+        {"started with the file-size signal ignored", "XFSZ"},
+        {"started with the pipe signal ignored", "PIPE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,12 +124,15 @@ TEST(SessionFiles, TheBrowserOpenerGetsTheFileSizeSignalAsTheGameDid) {
         }
         ASSERT_EQ(chmod((opener.path() + "xdg-open").c_str(), 0755), 0);
         // Started by its own path from the wrapper, so that it finds its data.
-        art.data.addFile("ignoring", "#!/bin/sh\ntrap '' XFSZ\nexec \"$(dirname \"$0\")/sandylobbo\"\n");
-        ASSERT_EQ(chmod((art.data.dir() + "ignoring").c_str(), 0755), 0);
+        if (c.ignoredByParent) {
+            art.data.addFile("ignoring", std::string("#!/bin/sh\ntrap '' ") + c.ignoredByParent +
+                                             "\nexec \"$(dirname \"$0\")/sandylobbo\"\n");
+            ASSERT_EQ(chmod((art.data.dir() + "ignoring").c_str(), 0755), 0);
+        }
         const char* path = getenv("PATH");
         const std::string search = "PATH=" + opener.path() + ":" + (path ? path : "/usr/bin:/bin");
 
-        ASSERT_TRUE(s.start(c.startedIgnoring ? art.data.dir() + "ignoring" : art.data.program, "", "", {search}));
+        ASSERT_TRUE(s.start(c.ignoredByParent ? art.data.dir() + "ignoring" : art.data.program, "", "", {search}));
         const Window w = s.waitForWindow("Sandy Lobbo");
         ASSERT_NE(w, 0u) << s.errors();
         // A save first: the demo, started from the menu over a match, keeps
@@ -144,7 +151,10 @@ TEST(SessionFiles, TheBrowserOpenerGetsTheFileSizeSignalAsTheGameDid) {
         ASSERT_TRUE(e2e::waitUntil([&] { return !(recorded = readText(record)).empty(); })) << "the opener ran";
         unsigned long long ignored = 0;
         ASSERT_EQ(sscanf(recorded.c_str(), "SigIgn: %llx", &ignored), 1) << recorded;
-        EXPECT_EQ((ignored & FILE_SIZE_SIGNAL_BIT) != 0, c.startedIgnoring) << recorded;
+        for (const auto& [number, trapName] : {std::pair(SIGXFSZ, "XFSZ"), std::pair(SIGPIPE, "PIPE")}) {
+            const bool ignoredByParent = c.ignoredByParent && std::string(c.ignoredByParent) == trapName;
+            EXPECT_EQ((ignored & maskBit(number)) != 0, ignoredByParent) << trapName << ": " << recorded;
+        }
         s.requestClose(w);
         EXPECT_EQ(s.waitExit(), 0);
     }

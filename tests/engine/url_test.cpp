@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/file_size_signal.h"
 #include "engine/platform.h"
+#include "engine/write_signals.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -121,15 +121,18 @@ TEST_F(OpenUrlTest, NoBrowserAtAllStillReapsTheChild) {
     EXPECT_TRUE(nothingRecorded());
 }
 
-// The game ignores the file-size signal for itself at start-up; the browser
-// it starts gets the signal back at its default (bit 25 of the ignored set
-// is clear).
-TEST_F(OpenUrlTest, TheBrowserGetsTheFileSizeSignalAtItsDefault) {
-    signal(SIGXFSZ, SIG_DFL);
-    ignoreFileSizeSignal();
-    struct sigaction own;
-    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &own), 0);
-    EXPECT_EQ(own.sa_handler, SIG_IGN) << "ignored in the game itself";
+// The game ignores the write signals for itself at start-up; the browser it
+// starts gets each one back at its default (its bit of the ignored set is
+// clear).
+TEST_F(OpenUrlTest, TheBrowserGetsTheWriteSignalsAtTheirDefault) {
+    const int signals[] = {SIGXFSZ, SIGPIPE};
+    for (int number : signals) signal(number, SIG_DFL);
+    ignoreWriteSignals();
+    for (int number : signals) {
+        struct sigaction own;
+        ASSERT_EQ(sigaction(number, nullptr, &own), 0);
+        EXPECT_EQ(own.sa_handler, SIG_IGN) << "signal " << number << " ignored in the game itself";
+    }
     const std::string path = folder + "xdg-open";
     std::ofstream(path) << "#!/bin/sh\n/bin/grep SigIgn /proc/self/status >> " << record << "\n";
     chmod(path.c_str(), 0755);
@@ -137,5 +140,6 @@ TEST_F(OpenUrlTest, TheBrowserGetsTheFileSizeSignalAtItsDefault) {
     const std::string recorded = this->recorded();
     unsigned long long ignored = 0;
     ASSERT_EQ(sscanf(recorded.c_str(), "SigIgn: %llx", &ignored), 1) << recorded;
-    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << recorded;
+    for (int number : signals)
+        EXPECT_EQ(ignored & (1ull << (number - 1)), 0u) << "signal " << number << ": " << recorded;
 }

@@ -24,9 +24,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 #include "engine/text.h"
+#include "engine/write_signals.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -179,7 +179,7 @@ std::optional<bool> save(Runs how, int n, const Bytes& record) {
         }
         if (how == Runs::SIZE_LIMITED) {
             signal(SIGXFSZ, SIG_DFL);
-            ignoreFileSizeSignal();
+            ignoreWriteSignals();
             const rlimit limit{100, 100};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
         }

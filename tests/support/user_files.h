@@ -7,9 +7,9 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "engine/file_size_signal.h"
 #include "engine/platform.h"
 #include "engine/text.h"
+#include "engine/write_signals.h"
 #include "support/fixtures.h"
 
 namespace test {
@@ -53,14 +53,14 @@ private:
 };
 
 // While it lives, every save fails as on a full disk: with a file-size
-// limit of 0 the first byte written to a file is refused. The limit's
-// signal is first set up as the game's start-up does it (and stays so), so
+// limit of 0 the first byte written to a file is refused. The write
+// signals are first set up as the game's start-up does it (and stay so), so
 // that neither a save nor a test's own output to a file ends the test
 // program.
 class SavesFail {
 public:
     SavesFail() {
-        ignoreFileSizeSignal();
+        ignoreWriteSignals();
         getrlimit(RLIMIT_FSIZE, &saved);
         const rlimit none{0, saved.rlim_max};
         setrlimit(RLIMIT_FSIZE, &none);
