@@ -20,8 +20,11 @@
 // connection was killed, or a write found it closed: main ignores SIGPIPE,
 // so the write fails and Xlib sees it) ends it from Xlib's I/O error
 // handler; the window destroyed by another client ends it when the loop
-// reads its DestroyNotify; any other X error ends it from the X error
-// handler, in Xlib's words.
+// reads its DestroyNotify; an X error ends it in Xlib's words, from the X
+// error handler, except a BadWindow or BadDrawable on our window while the
+// loop runs: that one is held, and the loop ends the game at the end of its
+// pass, as a destroyed window when the DestroyNotify that came before the
+// error is found, else as the error (endOnWindowError).
 #include "engine/window.h"
 
 #include <poll.h>
