@@ -10,6 +10,13 @@
 // does not qualify, a cancelled keyboard and two-player mode start a new
 // match at once. A session that ends at the keyboard enters what its field
 // holds, without showing the table.
+//
+// A finished match can be left before its check: the session ends on the
+// result screen, or the menu over it starts the demo, a new match or, by
+// Pick game, another level. enterFinishedResult then enters a qualifying
+// total under the remembered name, as if the keyboard's Ok had been chosen
+// at once, and spends the total, so that it can never be entered again
+// under settings changed since.
 #include <cstdio>
 
 #include "app/window.h"
@@ -44,19 +51,34 @@ ITop10Table readTable(const GSettings& settings, const IResources* resources) {
     return table;
 }
 
+// True when the running total enters the level's table. Two players share
+// the keyboard: their results are never entered.
+bool totalQualifies(const GSettings& settings, const IResources* resources) {
+    return settings.humanSide != HUMAN_TWO_PLAYER && readTable(settings, resources).qualifies(settings.totalScore, 1);
+}
+
+// The remembered name as the keyboard offers it: at most 25 characters,
+// all of them drawable.
+void offerRememberedName(char* buffer, const GSettings& settings) {
+    textCopyN(buffer, settings.playerName, GSettings::NAME_SIZE - 1);
+    ITop10Table::cleanName(buffer, NAME_MAX);
+}
+
+// The dialog when it is the keyboard asking for a best result's name.
+const IKeyboardWnd* nameEntryOf(const IInterface* dialog) {
+    const auto* keyboard = dynamic_cast<const IKeyboardWnd*>(dialog);
+    return keyboard && keyboard->resultCommand == CMD_TOP10_ENTER ? keyboard : nullptr;
+}
+
 }  // namespace
 
 void GWindow::checkBestResult() {
     GSettings& settings = *resources->settings;
-    const ITop10Table table = readTable(settings, resources);
-    // Two players share the keyboard: their results are never entered.
-    if (settings.humanSide == HUMAN_TWO_PLAYER || !table.qualifies(settings.totalScore, 1)) {
+    if (!totalQualifies(settings, resources)) {
         if (game) game->newGame();
         return;
     }
-    // The field takes at most 25 characters, all of them drawable.
-    textCopyN(nameBuffer, settings.playerName, GSettings::NAME_SIZE - 1);
-    ITop10Table::cleanName(nameBuffer, NAME_MAX);
+    offerRememberedName(nameBuffer, settings);
     pushDialog(IKeyboardWnd::create(this, CMD_TOP10_ENTER, nameBuffer, NAME_MAX,
                                     resources->language->text(TEXT_ENTER_NAME)));
 }
@@ -66,7 +88,7 @@ void GWindow::enterBestResult() {
     pushDialog(ITop10Wnd::create(this, CMD_NEW_GAME));
 }
 
-void GWindow::recordBestResult() {
+bool GWindow::recordBestResult() {
     GSettings& settings = *resources->settings;
     ITop10Table table = readTable(settings, resources);
     ITop10Table::cleanName(nameBuffer, NAME_MAX);
@@ -75,18 +97,38 @@ void GWindow::recordBestResult() {
     textCopyN(settings.playerName, nameBuffer, GSettings::NAME_SIZE - 1);
     // A failed write keeps the older file (which the window then shows) and
     // is said on stderr by the save itself.
-    table.save(settings.top10FileNumber());
+    const bool written = table.save(settings.top10FileNumber());
     settings.totalScore = 0;
+    return written;
 }
 
-void GWindow::enterOpenNameEntry() {
-    const auto* keyboard = dynamic_cast<const IKeyboardWnd*>(topDialog());
-    if (!keyboard || keyboard->resultCommand != CMD_TOP10_ENTER) return;
+bool GWindow::enterOpenNameEntry() {
+    const IKeyboardWnd* keyboard = nameEntryOf(topDialog());
+    if (!keyboard) return true;
     // Its Cancel was chosen: nothing is entered.
     const bool closing = keyboard->state == DIALOG_CLOSING || keyboard->state == DIALOG_CLOSED;
-    if (closing && keyboard->cancelled) return;
+    if (closing && keyboard->cancelled) return true;
     if (keyboard->edit && keyboard->edit->text) textCopyN(nameBuffer, keyboard->edit->text, NAME_BUFFER_SIZE - 1);
-    recordBestResult();
+    return recordBestResult();
+}
+
+bool GWindow::enterFinishedResult() {
+    if (!game || !resources || !resources->settings || !game->matchFinished()) return true;
+    // The check has run and asked for the name: its keyboard decides.
+    if (nameEntryOf(topDialog())) return true;
+    GSettings& settings = *resources->settings;
+    bool written = true;
+    if (totalQualifies(settings, resources)) {
+        // The name the keyboard would have offered, confirmed at once; none
+        // remembered enters "Anonymous".
+        offerRememberedName(nameBuffer, settings);
+        written = recordBestResult();
+    }
+    // Spent, whatever it was: left standing, it could be entered later under
+    // settings changed since (Pick game changes the level and the sides
+    // before its new match starts).
+    settings.totalScore = 0;
+    return written;
 }
 
 int GWindow::contestLevelCode() const {

@@ -3,11 +3,20 @@
 // main finds the data directory and the per-user directory (startup.cpp),
 // makes the application window GWindow (window.cpp), opens it at 640x480 and
 // runs its loop until the player quits, the window manager closes the
-// window or a quit signal comes; the window then enters a name still being
-// typed for the best results, keeps the session's unfinished match
-// (Autosave on) and writes the settings with the statistics. A failure the
-// game can live with (a damaged picture archive, a window that cannot be
-// made) is said as one line on standard error through showError.
+// window or a quit signal comes; the window then enters a best result still
+// waiting (a name being typed, or a finished match not checked yet), keeps
+// the session's unfinished match (Autosave on) and writes the settings with
+// the statistics. A save among these that fails is said on standard error
+// by the save itself, and main then ends with status 1; a game without a
+// per-user folder (said at start-up) keeps nothing and ends with 0.
+//
+// Other ends: no data directory prints "Error open resource. Please
+// reinstall. " on standard output and gives -1. A window whose image cannot
+// be made gives two lines on standard error, the window's own ("OWindow:
+// Cannot create Image Structure") and main's through showError, and status
+// 1; the other fatal failures of the display (a palette display, the icon,
+// a window property or the image's memory, a display gone or an X error
+// later) end the game with status 1 from inside the window's code.
 //
 // The road of a frame (engine/window.h has the details): OWindow::run sleeps
 // until the next deadline of the 30-ms grid (or in poll while nothing can
@@ -33,5 +42,5 @@ int main(int argc, char** argv) {
     }
     window.prepareRun();
     window.run();
-    return 0;
+    return window.exitSaveFailed ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "app/dialog_layout.h"
+#include "app/window.h"
 #include "engine/commands.h"
 #include "engine/platform.h"
 #include "interface/language.h"
@@ -205,8 +206,12 @@ int GPickGameWnd::onTick() {
         activated = nullptr;
     } else if (state == DIALOG_WAITING) {
         // The alert has been popped: this dialog receives ticks again.
-        const IWndManager* m = manager();
+        IWndManager* m = manager();
         if (m && m->lastCancelled == 0) {
+            // A finished match under the dialog is left here: its result is
+            // entered before the settings change, in the table of the level
+            // and with the sides it was played at.
+            if (auto* window = dynamic_cast<GWindow*>(m)) window->enterFinishedResult();
             apply();
             cancelled = 0;
             activated = ok;

@@ -57,16 +57,20 @@ int GWindow::onCreate() {
 void GWindow::onDestroy() {
     if (!resources || !resources->settings) return;
     GSettings& settings = *resources->settings;
-    // A result waiting for its name is not lost with the session; the name
-    // is remembered, whatever autosave says.
-    enterOpenNameEntry();
+    // A result waiting for its name, or for its check, is not lost with the
+    // session; the name is remembered, whatever autosave says. Every save
+    // runs, whichever failed before it.
+    bool kept = enterOpenNameEntry();
+    kept = enterFinishedResult() && kept;
     // The match goes next: a match already over is not kept and clears the
     // running total, which must not then reach file 50 and be carried into
     // a match that a later start resumes.
-    if (game && settings.autosave == 1) game->storeNewestMatch(USER_FILE_AUTOSAVE);
+    if (game && settings.autosave == 1) kept = game->storeNewestMatch(USER_FILE_AUTOSAVE) != 0 && kept;
     // The statistics of the run reach the disk only here; a failure leaves
-    // the older file as it was.
-    settings.save();
+    // the older file as it was and is said by the save itself.
+    kept = settings.save() && kept;
+    // Without a per-user folder nothing could be kept, and start-up has said so.
+    exitSaveFailed = !kept && userDirectory[0] != 0;
 }
 
 void GWindow::onTick(uint16_t periodMs) {
@@ -121,7 +125,13 @@ int GWindow::doCommand(int command) {
     int handled = 1;
     switch (command & 0xFF) {
     case CMD_NEW_GAME:
+        enterFinishedResult();
         if (settings) settings->matchStarted = 1;
+        handled = IWndManager::doCommand(command);
+        break;
+    case CMD_DEMO:
+        // Before the demo's save, which clears the total of a finished match.
+        enterFinishedResult();
         handled = IWndManager::doCommand(command);
         break;
     case CMD_TOP10_CHECK: checkBestResult(); break;

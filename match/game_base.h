@@ -37,6 +37,9 @@ public:
     virtual void endGame() { setMode(MODE_GAME_OVER); }
     virtual void setMode(uint8_t mode) { gameMode = mode; }
     virtual uint8_t mode() const { return gameMode; }
+    // A finished match stands: its result screen, or game over. A bare game
+    // has no result screen.
+    virtual bool matchFinished() const { return mode() == MODE_GAME_OVER; }
     // The options of the settings changed.
     virtual void applyOptions() {}
     // The game gets the input back.
@@ -53,10 +56,10 @@ public:
         return 0;
     }
     // At shutdown: the session's newest unfinished match goes to the
-    // per-user file, which is removed when that match has ended; 1 when a
-    // match was written. A bare game has no match.
+    // per-user file, which is removed when that match has ended; 0 when the
+    // write or the removal failed, else 1. A bare game has no match.
     virtual int storeNewestMatch(int fileNumber) {
         (void)fileNumber;
-        return 0;
+        return 1;
     }
 };

@@ -23,6 +23,10 @@ int writeRecord(int fileNumber, const GMatchRecord& record) {
     return saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE) ? 1 : 0;
 }
 
+// A finished match is never resumed, and its total goes with it: carried
+// on, it would reach a match that a later start resumes.
+void dropFinishedTotal(GSettings& settings) { settings.totalScore = 0; }
+
 }  // namespace
 
 void GGame::clearScoreDisplay() {
@@ -155,11 +159,15 @@ void GGame::applyOptions() {
 int GGame::saveMatch(int fileNumber) {
     if (mode() != MODE_PLAYING) return 0;
     if (state == MATCH_OVER) {
-        // A finished match is not saved; an older file stays in place.
-        resources->settings->totalScore = 0;
+        // Not saved; an older file stays in place.
+        dropFinishedTotal(*resources->settings);
         return 0;
     }
     return writeRecord(fileNumber, record);
+}
+
+bool GGame::matchFinished() const {
+    return mode() == MODE_GAME_OVER || (mode() == MODE_PLAYING && state == MATCH_OVER);
 }
 
 int GGame::storeNewestMatch(int fileNumber) {
@@ -171,16 +179,14 @@ int GGame::storeNewestMatch(int fileNumber) {
     case MODE_DEMO:
         if (asideMatch == ASIDE_RUNNING) return writeRecord(fileNumber, asideRecord);
         if (asideMatch == ASIDE_FINISHED) break;
-        return 0;
+        return 1;
     default:
         // No match yet in this session: an older file stays for a later one.
-        return 0;
+        return 1;
     }
-    // The newest match has ended: nothing of it is left to resume, and its
-    // total must not be carried into a match that a later start resumes.
-    resources->settings->totalScore = 0;
-    removeUserFile(fileNumber);
-    return 0;
+    // The newest match has ended: nothing of it is left to resume.
+    dropFinishedTotal(*resources->settings);
+    return removeUserFile(fileNumber) ? 1 : 0;
 }
 
 int GGame::loadMatch(int fileNumber) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,14 @@
 #include "interface/help_window.h"
 #include "interface/language_window.h"
 #include "interface/language.h"
+#include "interface/top10.h"
 #include "interface/top10_window.h"
 #include "match/game.h"
 #include "match/match_record.h"
 #include "match/resources.h"
 #include "match/settings.h"
 #include "support/shell.h"
+#include "support/user_files.h"
 
 using Log = std::vector<std::string>;
 using test::windowMillis;
@@ -669,4 +673,234 @@ TEST_F(ShellWindow, HelpOpensOnTheFirstPageAndClosesBackToTheGame) {
     EXPECT_EQ(window->topDialog(), nullptr);
     EXPECT_EQ(window->receiver, window->game);
     EXPECT_EQ(log, (Log{"resume", "command 0"})) << "nothing but the empty command runs";
+}
+
+namespace {
+
+// A finished match left before its best-results check, by each way out.
+class LeftResult : public RealGameWindow {
+protected:
+    enum Way { SESSION_END, GAME_OVER_END, MENU_DEMO, MENU_NEW_GAME, PICK_GAME_OK };
+
+    // A fresh per-user folder, the settings of the case, and a match on its
+    // result screen: won 5:0 by the human, or (a World Cup in its second
+    // stage) lost with the total of the first stage standing.
+    void finishMatch(uint8_t level, uint8_t side, const char* remembered, bool humanWins) {
+        textCopy(userDirectory, test::temporaryDirectory().c_str());
+        openReal();
+        settings().level = level;
+        settings().humanSide = side;
+        textCopy(settings().playerName, remembered);
+        window->doCommand(CMD_NEW_GAME);
+        if (level == LEVEL_WORLD_CUP) {
+            match->stage = 1;
+            settings().totalScore = 5000;
+        }
+        (humanWins ? match->humanHead : match->computerHead)->score = 5;
+        match->setState(MATCH_OVER);
+        tick();
+    }
+    void tap(uint32_t code) {
+        window->onKeyDown(keysym(code));
+        window->onKeyUp(keysym(code));
+    }
+    // Ticks until the dialog has been popped.
+    void untilGone(const IInterface* dialog) {
+        for (int i = 0; i < 30 && window->topDialog() == dialog; ++i) tick();
+        ASSERT_NE(window->topDialog(), dialog);
+    }
+    // Escape opens the menu over the result screen; the entry `down` rows
+    // below New game is chosen with Return.
+    void chooseFromMenu(int down) {
+        window->onKeyDown(keysym(KEY_ESCAPE));
+        IInterface* menu = dynamic_cast<GMenuWnd*>(window->topDialog());
+        ASSERT_NE(menu, nullptr);
+        tick(10);
+        for (int i = 0; i < down; ++i) tap(KEY_DOWN);
+        tap(KEY_ENTER);
+        untilGone(menu);
+    }
+    // The alert on top answered with Return (its Ok has the focus).
+    void confirm() {
+        IInterface* alert = dynamic_cast<IAlert*>(window->topDialog());
+        ASSERT_NE(alert, nullptr);
+        tick(10);
+        tap(KEY_ENTER);
+        untilGone(alert);
+    }
+    void leave(Way way) {
+        switch (way) {
+        case SESSION_END: break;
+        case GAME_OVER_END:
+            window->onPointerDown(100, 420);  // a press ends the match at once
+            window->onPointerUp(100, 420);
+            ASSERT_EQ(match->mode(), MODE_GAME_OVER);
+            break;
+        case MENU_DEMO: chooseFromMenu(2); break;
+        case MENU_NEW_GAME:
+            chooseFromMenu(0);
+            // The total at stake asks first.
+            if (window->topDialog()) confirm();
+            break;
+        case PICK_GAME_OK: {
+            chooseFromMenu(1);
+            auto* pick = dynamic_cast<GPickGameWnd*>(window->topDialog());
+            ASSERT_NE(pick, nullptr);
+            tick(10);
+            pick->checkInGroup(GPickGameWnd::LEVEL_GROUP, LEVEL_EXPERT);
+            pick->checkInGroup(GPickGameWnd::SIDE_GROUP, HUMAN_RIGHT);
+            tap(KEY_ENTER);
+            tick();
+            confirm();
+            untilGone(pick);
+            ASSERT_EQ(settings().level, LEVEL_EXPERT) << "the choice is taken";
+            break;
+        }
+        }
+        window->onDestroy();
+    }
+    static ITop10Table table(uint8_t level) {
+        ITop10Table t;
+        t.reset(nullptr);
+        t.load(USER_FILE_TOP10 + 5 * level);
+        return t;
+    }
+    static void storeTable(uint8_t level, const std::vector<int32_t>& scores) {
+        ITop10Table t;
+        t.reset(nullptr);
+        for (size_t i = 0; i < scores.size(); ++i) {
+            textCopy(t.name[i], "Old");
+            t.score[i] = scores[i];
+        }
+        ASSERT_TRUE(t.save(USER_FILE_TOP10 + 5 * level));
+    }
+};
+
+}  // namespace
+
+// Every way out of a finished match that its check has not seen enters a
+// qualifying total under the remembered name, in the table of the level it
+// was played at, as the name entry's Ok would; then what the way out does
+// happens. The session's end does so whatever autosave says.
+TEST_F(LeftResult, EveryWayOutEntersAQualifyingTotalFirst) {
+    const std::vector<int32_t> high(10, 900000);
+    struct Case {
+        const char* name;
+        Way way;
+        uint8_t autosave, level, side;
+        const char* remembered;
+        bool humanWins;
+        std::vector<int32_t> stored;  // the level's table before; empty: no file
+        const char* entered;          // row 1 afterwards; none: the table stays
+        uint8_t modeAfter;
+    } cases[] = {
+        {"the session ends on the result screen", SESSION_END, 1, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true, {},
+         "Lobbo", MODE_PLAYING},
+        {"the same with autosave off", SESSION_END, 0, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true, {}, "Lobbo",
+         MODE_PLAYING},
+        {"the session ends in game over", GAME_OVER_END, 1, LEVEL_MASTER, HUMAN_LEFT, "Lobbo", true, {}, "Lobbo",
+         MODE_GAME_OVER},
+        {"the menu's Demo", MENU_DEMO, 1, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true, {}, "Lobbo", MODE_DEMO},
+        {"the menu's New game", MENU_NEW_GAME, 0, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true, {}, "Lobbo",
+         MODE_PLAYING},
+        {"Pick game's Ok, another level", PICK_GAME_OK, 0, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true, {}, "Lobbo",
+         MODE_PLAYING},
+        {"a World Cup lost in its second stage", SESSION_END, 1, LEVEL_WORLD_CUP, HUMAN_RIGHT, "Lobbo", false, {},
+         "Lobbo", MODE_PLAYING},
+        {"no remembered name", SESSION_END, 0, LEVEL_NOVICE, HUMAN_RIGHT, "", true, {}, "Anonymous", MODE_PLAYING},
+        {"a two-player match", SESSION_END, 0, LEVEL_NOVICE, HUMAN_TWO_PLAYER, "Lobbo", true, {}, nullptr,
+         MODE_PLAYING},
+        {"a total that does not qualify", MENU_NEW_GAME, 0, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true, high, nullptr,
+         MODE_PLAYING},
+        // Not entered at Novice, and not where Pick game goes either.
+        {"Pick game's Ok from a total that does not qualify", PICK_GAME_OK, 0, LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo",
+         true, high, nullptr, MODE_PLAYING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finishMatch(c.level, c.side, c.remembered, c.humanWins);
+        settings().autosave = c.autosave;
+        if (!c.stored.empty()) storeTable(c.level, c.stored);
+        const int32_t total = settings().totalScore;
+        ASSERT_GT(total, 15);
+        ASSERT_TRUE(match->matchFinished());
+        leave(c.way);
+
+        EXPECT_EQ(match->mode(), c.modeAfter);
+        EXPECT_EQ(match->matchFinished(), c.way == SESSION_END || c.way == GAME_OVER_END) << "a match or the demo runs";
+        const ITop10Table t = table(c.level);
+        if (c.entered) {
+            EXPECT_STREQ(t.name[0], c.entered);
+            EXPECT_EQ(t.score[0], total);
+            EXPECT_EQ(t.score[1], 0) << "entered once";
+        } else {
+            EXPECT_EQ(t.score[0], c.stored.empty() ? 0 : c.stored[0]) << "the table stays";
+            EXPECT_EQ(t.score[9], c.stored.empty() ? 0 : c.stored[9]);
+        }
+        EXPECT_EQ(table(LEVEL_EXPERT).score[0], c.level == LEVEL_EXPERT ? t.score[0] : 0)
+            << "nothing reaches the table of the level picked next";
+        GSettings written;
+        ASSERT_TRUE(readSettings(written));
+        EXPECT_STREQ(written.playerName, c.remembered) << "the name stays remembered";
+        EXPECT_EQ(written.totalScore, 0) << "the total is spent";
+        EXPECT_FALSE(window->exitSaveFailed);
+        window.reset();
+    }
+}
+
+// The check has run and its keyboard is open: its own Cancel enters
+// nothing, also when the new match it starts would otherwise enter it.
+TEST_F(LeftResult, ACancelledNameEntryStillEntersNothing) {
+    finishMatch(LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true);
+    window->onPointerDown(100, 420);
+    tick();  // the check
+    IInterface* keyboard = window->topDialog();
+    ASSERT_NE(keyboard, nullptr);
+    tick(10);
+    tap(KEY_ESCAPE);
+    untilGone(keyboard);
+    EXPECT_EQ(match->mode(), MODE_PLAYING);
+    EXPECT_EQ(table(LEVEL_NOVICE).score[0], 0);
+}
+
+// main ends with status 1 when a save at exit failed, and only then; a game
+// without a per-user folder was never to keep anything.
+TEST_F(LeftResult, AFailedSaveAtExitIsNoted) {
+    enum Fault { NONE, ALL_SAVES, TABLE_FILE, MATCH_FILE, NO_FOLDER };
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool finished;  // on the result screen of a qualifying match, else playing
+        bool failed;
+    } cases[] = {
+        {"nothing fails", NONE, true, false},
+        {"every save fails (a full disk)", ALL_SAVES, false, true},
+        {"the table entered at exit", TABLE_FILE, true, true},
+        {"the finished match's file cannot go", MATCH_FILE, true, true},
+        {"the running match cannot be saved", MATCH_FILE, false, true},
+        {"no per-user folder", NO_FOLDER, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finishMatch(LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true);
+        settings().autosave = 1;
+        if (!c.finished) {
+            window->doCommand(CMD_NEW_GAME);
+            tick();
+        }
+        // A folder where the file belongs: neither renamed over nor removed.
+        auto blockFile = [](int n) { std::filesystem::create_directories(test::UserFiles::path(n) + "/x"); };
+        if (c.fault == TABLE_FILE) blockFile(USER_FILE_TOP10 + 5 * LEVEL_NOVICE);
+        if (c.fault == MATCH_FILE) blockFile(USER_FILE_AUTOSAVE);
+        if (c.fault == NO_FOLDER) userDirectory[0] = 0;
+        {
+            std::optional<test::SavesFail> full;
+            if (c.fault == ALL_SAVES) full.emplace();
+            window->onDestroy();
+        }
+        EXPECT_EQ(window->exitSaveFailed, c.failed);
+        GSettings written;
+        EXPECT_EQ(readSettings(written), c.fault != ALL_SAVES && c.fault != NO_FOLDER) << "the settings";
+        window.reset();
+    }
 }

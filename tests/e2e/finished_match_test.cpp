@@ -1,7 +1,9 @@
 // A finished match never comes back: with autosave on, a session that ends
 // on the result screen or at the name entry leaves no saved match behind,
 // the name typed so far is entered, and a session that ends in the demo
-// keeps the match the demo put aside.
+// keeps the match the demo put aside. A qualifying result left on the
+// result screen, by the session's end or by the menu's Demo, is entered
+// under the remembered name.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -9,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform.h"
@@ -59,6 +63,15 @@ struct SavedMatch {
         GMatchRecord record;
         record.read(bytes->data());
         return record;
+    }
+    // The score in row 1 of a level's table, and its name; none without a file.
+    std::optional<std::pair<std::string, uint32_t>> bestResult(uint8_t level) {
+        const auto table = e2e::readUserFile(s, USER_FILE_TOP10 + 5 * level, 340);
+        if (!table) return std::nullopt;
+        const uint8_t* score = table->data() + 300;
+        return std::pair{std::string(reinterpret_cast<const char*>(table->data())),
+                         uint32_t(score[0]) | uint32_t(score[1]) << 8 | uint32_t(score[2]) << 16 |
+                             uint32_t(score[3]) << 24};
     }
     GSettings stored() {
         GSettings read;
@@ -175,3 +188,47 @@ TEST(FinishedMatch, EndingInTheDemoKeepsTheMatchPutAside) {
     m.s.requestClose(w);
     EXPECT_EQ(m.s.waitExit(), 0);
 }
+
+namespace {
+
+// A World Cup lost in its second stage keeps the total of the first, which
+// enters the empty table. Left on the result screen without the name being
+// asked for (the session ends, or first the menu's Demo), the total is
+// entered under the remembered name before the way out does what it does;
+// nothing is left to resume.
+void leaveQualifyingResult(bool throughDemo) {
+    SavedMatch m;
+    if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    m.settings.level = LEVEL_WORLD_CUP;
+    m.settings.totalScore = 5000;
+    strcpy(m.settings.playerName, "Lobbo");
+    ASSERT_TRUE(m.write(4, 1));
+    const Window w = m.play();
+    ASSERT_NE(w, 0u) << m.s.errors();
+    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(m.s, w, 90000)) << "the stage is lost";
+    if (throughDemo) {
+        m.s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::moveMenuFocusDown(m.s, w, 2));  // past New game and Pick game to Demo
+        m.s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return m.bestResult(LEVEL_WORLD_CUP).has_value(); }))
+            << "entered as the demo starts";
+        EXPECT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 0, 0); })) << "the demo plays";
+    }
+    m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), 0) << m.s.errors();
+
+    const auto best = m.bestResult(LEVEL_WORLD_CUP);
+    ASSERT_TRUE(best) << "the table is written";
+    EXPECT_EQ(best->first, "Lobbo");
+    EXPECT_EQ(best->second, 5000u);
+    const GSettings kept = m.stored();
+    EXPECT_STREQ(kept.playerName, "Lobbo");
+    EXPECT_EQ(kept.totalScore, 0);
+    EXPECT_FALSE(m.savedMatch());
+}
+
+}  // namespace
+
+TEST(FinishedMatch, AQualifyingResultIsEnteredWhenTheSessionEndsOnTheResultScreen) { leaveQualifyingResult(false); }
+
+TEST(FinishedMatch, AQualifyingResultIsEnteredWhenTheMenusDemoStartsOverIt) { leaveQualifyingResult(true); }

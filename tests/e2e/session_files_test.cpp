@@ -75,7 +75,8 @@ struct ArtInstall {
 
 // With "ulimit -f 0" and the output going to regular files, every write to
 // a file fails: the lines the game writes and its saves at exit. The game
-// still plays and closes with status 0, and the older files stay whole.
+// still plays and closes, with status 1 for the failed saves (not killed
+// by the limit's signal), and the older files stay whole.
 TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
     e2e::Session s;
     ArtInstall art;
@@ -91,7 +92,7 @@ TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
     s.tap(XK_Return);
     EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the game plays";
     s.requestClose(w);
-    EXPECT_EQ(s.waitExit(), 0) << "not ended by the file-size signal (status 153)";
+    EXPECT_EQ(s.waitExit(), 1) << "the failed saves, not the file-size signal (status 153)";
     EXPECT_EQ(e2e::folderEntries(folder), before) << "no record and no temporary file added";
     EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(older));
 }

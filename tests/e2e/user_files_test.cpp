@@ -3,7 +3,9 @@
 // autosave on, and the best-results table read when Top 10 opens. Each
 // reads as missing, so the game starts, answers and closes on request, and
 // nothing is written outside the per-user folder. And under a file-size
-// limit the save fails and says so, and the game still closes cleanly.
+// limit or in a read-only folder the save fails and says so, and the game
+// still closes cleanly, with status 1; without a folder at all it was never
+// to keep anything, and ends with 0.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -119,8 +121,8 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
 }
 
 // A file-size limit below the settings record: the save at exit fails with
-// one line on stderr instead of the limit's signal ending the game, and the
-// older settings file stays whole.
+// one line on stderr instead of the limit's signal ending the game, the
+// older settings file stays whole, and the game ends with status 1.
 TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
     e2e::Session s;
     e2e::Install data{e2e::gamePath(), false};
@@ -144,10 +146,50 @@ TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
     ASSERT_NE(w, 0u) << s.errors();
     EXPECT_TRUE(play(s, w));
     s.requestClose(w);
-    EXPECT_EQ(s.waitExit(), 0) << "not ended by a signal";
+    EXPECT_EQ(s.waitExit(), 1) << "not ended by a signal, and no success";
     EXPECT_NE(s.errors().find("cannot save ~/.SandyLobbo-1.6/000050.bin: File too large\n"), std::string::npos)
         << s.errors();
     EXPECT_EQ(e2e::folderEntries(folder), before) << "no temporary file is left";
     EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(bytes))
         << "the older settings stay whole (the match started would have changed them)";
+}
+
+// The per-user folder read-only, or no folder at all (a file has its name):
+// the first fails the save at exit and ends with status 1, the second was
+// said at start-up, keeps nothing and ends with 0.
+TEST(UserFiles, TheExitStatusSaysWhetherTheSessionWasKept) {
+    struct Case {
+        const char* name;
+        bool folderIsAFile;  // else the folder exists, read-only
+        int status;
+        const char* message;
+    } cases[] = {
+        {"a read-only folder", false, 1, "cannot save ~/.SandyLobbo-1.6/000050.bin: Permission denied\n"},
+        {"no folder", true, 0, "cannot make ~/.SandyLobbo-1.6/: Not a directory; settings and best results will not be kept.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Permissions do not hold for root.
+        if (!c.folderIsAFile && geteuid() == 0) continue;
+        e2e::Session s;
+        e2e::Install data{e2e::gamePath(), false};
+        data.linkBuildArt();
+        if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+        const std::string folder = s.home() + ".SandyLobbo-1.6";
+        if (c.folderIsAFile) {
+            FILE* f = fopen(folder.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            fclose(f);
+        } else {
+            ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+        }
+        ASSERT_TRUE(s.start(data.program));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        EXPECT_TRUE(play(s, w));
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), c.status);
+        EXPECT_NE(s.errorsBesidesSound().find(c.message), std::string::npos) << s.errors();
+        chmod(folder.c_str(), 0755);  // for the clean-up
+    }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -267,16 +268,16 @@ TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemov
         const char* name;
         std::function<void()> drive;
         int kept;  // the left score of the file afterwards; -1: no file
-        int written;
+        bool written;  // the session's match, 0:1 to the human
     } cases[] = {
-        {"the title", [] {}, 4, 0},
-        {"a match being played", [&] { g->newGame(); point(); }, 0, 1},
-        {"the result screen", [&] { g->newGame(); finish(); }, -1, 0},
-        {"game over", [&] { g->newGame(); finish(); g->endGame(); }, -1, 0},
-        {"the demo over a running match", [&] { g->newGame(); point(); g->startDemo(); demoPoints(); }, 0, 1},
+        {"the title", [] {}, 4, false},
+        {"a match being played", [&] { g->newGame(); point(); }, 0, true},
+        {"the result screen", [&] { g->newGame(); finish(); }, -1, false},
+        {"game over", [&] { g->newGame(); finish(); g->endGame(); }, -1, false},
+        {"the demo over a running match", [&] { g->newGame(); point(); g->startDemo(); demoPoints(); }, 0, true},
         {"a second demo over the first",
-         [&] { g->newGame(); point(); g->startDemo(); demoPoints(); g->startDemo(); demoPoints(); }, 0, 1},
-        {"the demo over a finished match", [&] { g->newGame(); finish(); g->startDemo(); demoPoints(); }, -1, 0},
+         [&] { g->newGame(); point(); g->startDemo(); demoPoints(); g->startDemo(); demoPoints(); }, 0, true},
+        {"the demo over a finished match", [&] { g->newGame(); finish(); g->startDemo(); demoPoints(); }, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +288,7 @@ TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemov
         fresh.setMode(MODE_TITLE);
         c.drive();
         host.settings.totalScore = 1234;
-        EXPECT_EQ(fresh.storeNewestMatch(USER_FILE_AUTOSAVE), c.written);
+        EXPECT_EQ(fresh.storeNewestMatch(USER_FILE_AUTOSAVE), 1) << "the file is as the session leaves it";
         uint8_t bytes[GMatchRecord::RECORD_SIZE];
         if (c.kept < 0) {
             EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "the file is gone";
@@ -299,6 +300,36 @@ TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemov
         EXPECT_EQ(r.rightScore, c.written ? 1 : 0);
         EXPECT_EQ(host.settings.totalScore, 1234);
     }
+}
+
+// A write or a removal at shutdown that fails is answered 0 (the exit
+// status says it); the older file stays.
+TEST_F(LifecycleTest, AtShutdownAFailedWriteOrRemovalIsAnswered) {
+    GMatchRecord older;
+    older.leftScore = 4;
+    writeRecord(older);
+    g->newGame();
+    scores(g->humanHead);
+    {
+        const test::SavesFail full;
+        EXPECT_EQ(g->storeNewestMatch(USER_FILE_AUTOSAVE), 0) << "the running match";
+        g->startDemo();
+        EXPECT_EQ(g->storeNewestMatch(USER_FILE_AUTOSAVE), 0) << "the match the demo put aside";
+    }
+    EXPECT_EQ(readRecord().leftScore, 4);
+
+    // A folder in the file's place cannot be removed.
+    const std::string file = test::UserFiles::path(USER_FILE_AUTOSAVE);
+    ASSERT_EQ(remove(file.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(file + "/inside"));
+    g->newGame();
+    g->setState(MATCH_POINT);
+    g->computerHead->score = 5;
+    host.frame();
+    ASSERT_EQ(g->state, MATCH_OVER);
+    EXPECT_EQ(g->storeNewestMatch(USER_FILE_AUTOSAVE), 0) << "the finished match's file stays";
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    std::filesystem::remove_all(file);
 }
 
 TEST_F(LifecycleTest, AWorldCupSavedAfterAWonStageResumesAtTheNextStage) {
