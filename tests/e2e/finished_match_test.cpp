@@ -54,6 +54,17 @@ struct SavedMatch {
         s.tap(XK_Return);
         return e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); }) ? w : 0;
     }
+    // A World Cup resumed in its second stage at 4:0 to the computer, with
+    // a total of 5000 from the first and the name "Lobbo" remembered,
+    // played until the stage is lost: the window on the result screen, or 0.
+    Window loseSecondCupStage() {
+        settings.level = LEVEL_WORLD_CUP;
+        settings.totalScore = 5000;
+        strcpy(settings.playerName, "Lobbo");
+        if (!write(4, 1)) return 0;
+        const Window w = play();
+        return w && e2e::waitForLossServingWhenAsked(s, w, 90000) ? w : 0;
+    }
     bool scoreShows(Window w, int left, int right) {
         return e2e::leftScoreShows(s, w, left) && e2e::rightScoreShows(s, w, right);
     }
@@ -114,13 +125,8 @@ TEST(FinishedMatch, EndingOnTheResultScreenLeavesNoSavedMatch) {
 TEST(FinishedMatch, EndingAtTheNameEntryEntersTheTypedName) {
     SavedMatch m;
     if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
-    m.settings.level = LEVEL_WORLD_CUP;
-    m.settings.totalScore = 5000;
-    strcpy(m.settings.playerName, "Lobbo");
-    ASSERT_TRUE(m.write(4, 1));
-    const Window w = m.play();
+    const Window w = m.loseSecondCupStage();
     ASSERT_NE(w, 0u) << m.s.errors();
-    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(m.s, w, 90000)) << "the stage is lost";
     // A pointer press ends the match at once; no toolbar button lies here.
     m.s.movePointer(w, 100, 420);
     m.s.button(1, true);
@@ -199,13 +205,8 @@ namespace {
 void leaveQualifyingResult(bool throughDemo) {
     SavedMatch m;
     if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
-    m.settings.level = LEVEL_WORLD_CUP;
-    m.settings.totalScore = 5000;
-    strcpy(m.settings.playerName, "Lobbo");
-    ASSERT_TRUE(m.write(4, 1));
-    const Window w = m.play();
+    const Window w = m.loseSecondCupStage();
     ASSERT_NE(w, 0u) << m.s.errors();
-    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(m.s, w, 90000)) << "the stage is lost";
     if (throughDemo) {
         m.s.tap(XK_Escape);
         ASSERT_TRUE(e2e::moveMenuFocusDown(m.s, w, 2));  // past New game and Pick game to Demo
