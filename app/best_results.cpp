@@ -1,22 +1,22 @@
 // Best-results entry and results submission: the application window's
-// commands that join a finished match to its level's table and the table
-// to the online contest.
+// commands that join a finished match's result to its level's table and the
+// table to the online contest. The result itself, its states and the order
+// in which it is committed are the owner's (match/result.h); here are the
+// name it is entered under and what the player sees.
 //
-// Road of an entry: the game over -> CMD_TOP10_CHECK -> the keyboard
-// ("Enter your name:", the remembered name, at most 25 characters) -> Ok
-// -> CMD_TOP10_ENTER -> the table written and shown -> closing it starts
-// a new match (its Publish closes it with CMD_PUBLISH instead, and the
-// next tick's check, finding a total of 0, starts the match). A total that
-// does not qualify, a cancelled keyboard and two-player mode start a new
-// match at once. A session that ends at the keyboard enters what its field
-// holds, without showing the table.
+// Road of an entry: game over -> CMD_TOP10_CHECK (askForName) -> the
+// keyboard ("Enter your name:", the remembered name, at most 25 characters)
+// -> Ok -> CMD_TOP10_ENTER (enterTypedName) -> the table written and shown
+// -> closing it starts a new match (its Publish closes it with CMD_PUBLISH
+// instead, and the next tick's check, finding the result spent, starts the
+// match). A result that does not qualify, a cancelled keyboard and two
+// players start a new match at once.
 //
-// A finished match can be left before its check: the session ends on the
-// result screen, or the menu over it starts the demo, a new match or, by
-// Pick game, another level. enterFinishedResult then enters a qualifying
-// total under the remembered name, as if the keyboard's Ok had been chosen
-// at once, and spends the total, so that it can never be entered again
-// under settings changed since.
+// Every other way out of a finished match goes through leaveFinishedMatch,
+// which enters a result that qualifies under the name the keyboard holds
+// (the session ends while it asks) or would have offered (the match is left
+// before it asked), so that a result is entered once, in the table of the
+// level it was played at, whatever changes afterwards.
 #include <cstdio>
 
 #include "app/window.h"
@@ -29,6 +29,7 @@
 #include "interface/top10_window.h"
 #include "match/game_base.h"
 #include "match/resources.h"
+#include "match/result.h"
 #include "match/settings.h"
 
 namespace {
@@ -43,20 +44,6 @@ constexpr uint8_t KEY_TABLE[10] = {0x17, 0x8E, 0x3B, 0xD4, 0x62, 0xA9, 0x05, 0xF
 // The contest's numbers of the levels, EasyRide to World Cup.
 constexpr int CONTEST_LEVEL_CODES[] = {4, 2, 3, 4, 5};
 
-// The level's table; without a readable file, ten "Empty" rows.
-ITop10Table readTable(const GSettings& settings, const IResources* resources) {
-    ITop10Table table;
-    table.reset(nullptr);
-    if (!table.load(settings.top10FileNumber())) table.reset(resources);
-    return table;
-}
-
-// True when the running total enters the level's table. Two players share
-// the keyboard: their results are never entered.
-bool totalQualifies(const GSettings& settings, const IResources* resources) {
-    return settings.humanSide != HUMAN_TWO_PLAYER && readTable(settings, resources).qualifies(settings.totalScore, 1);
-}
-
 // The remembered name as the keyboard offers it: at most 25 characters,
 // all of them drawable.
 void offerRememberedName(char* buffer, const GSettings& settings) {
@@ -64,71 +51,55 @@ void offerRememberedName(char* buffer, const GSettings& settings) {
     ITop10Table::cleanName(buffer, NAME_MAX);
 }
 
-// The dialog when it is the keyboard asking for a best result's name.
-const IKeyboardWnd* nameEntryOf(const IInterface* dialog) {
-    const auto* keyboard = dynamic_cast<const IKeyboardWnd*>(dialog);
-    return keyboard && keyboard->resultCommand == CMD_TOP10_ENTER ? keyboard : nullptr;
-}
-
 }  // namespace
 
-void GWindow::checkBestResult() {
-    GSettings& settings = *resources->settings;
-    if (!totalQualifies(settings, resources)) {
+void GWindow::askForName() {
+    GResult& result = resources->result;
+    if (!result.qualifies()) {
+        result.leave(nullptr);
         if (game) game->newGame();
         return;
     }
-    offerRememberedName(nameBuffer, settings);
-    pushDialog(IKeyboardWnd::create(this, CMD_TOP10_ENTER, nameBuffer, NAME_MAX,
-                                    resources->language->text(TEXT_ENTER_NAME)));
-}
-
-void GWindow::enterBestResult() {
-    recordBestResult();
-    pushDialog(ITop10Wnd::create(this, CMD_NEW_GAME));
-}
-
-bool GWindow::recordBestResult() {
-    GSettings& settings = *resources->settings;
-    ITop10Table table = readTable(settings, resources);
-    ITop10Table::cleanName(nameBuffer, NAME_MAX);
-    // No text table: an empty name is "Anonymous" in every language.
-    table.insert(nameBuffer, settings.totalScore, 1, nullptr);
-    textCopyN(settings.playerName, nameBuffer, GSettings::NAME_SIZE - 1);
-    // A failed write keeps the older file (which the window then shows) and
-    // is said on stderr by the save itself.
-    const bool written = table.save(settings.top10FileNumber());
-    settings.totalScore = 0;
-    return written;
-}
-
-bool GWindow::enterOpenNameEntry() {
-    const IKeyboardWnd* keyboard = nameEntryOf(topDialog());
-    if (!keyboard) return true;
-    // Its Cancel was chosen: nothing is entered.
-    const bool closing = keyboard->state == DIALOG_CLOSING || keyboard->state == DIALOG_CLOSED;
-    if (closing && keyboard->cancelled) return true;
-    if (keyboard->edit && keyboard->edit->text) textCopyN(nameBuffer, keyboard->edit->text, NAME_BUFFER_SIZE - 1);
-    return recordBestResult();
-}
-
-bool GWindow::enterFinishedResult() {
-    if (!game || !resources || !resources->settings || !game->matchFinished()) return true;
-    // The check has run and asked for the name: its keyboard decides.
-    if (nameEntryOf(topDialog())) return true;
-    GSettings& settings = *resources->settings;
-    bool written = true;
-    if (totalQualifies(settings, resources)) {
-        // The name the keyboard would have offered, confirmed at once; none
-        // remembered enters "Anonymous".
-        offerRememberedName(nameBuffer, settings);
-        written = recordBestResult();
+    offerRememberedName(nameBuffer, *resources->settings);
+    IKeyboardWnd* keyboard = IKeyboardWnd::create(this, CMD_TOP10_ENTER, nameBuffer, NAME_MAX,
+                                                  resources->language->text(TEXT_ENTER_NAME));
+    pushDialog(keyboard);
+    if (keyboard && topDialog() == keyboard) {
+        nameEntry = keyboard;
+        result.ask();
     }
-    // Spent, whatever it was: left standing, it could be entered later under
-    // settings changed since (Pick game changes the level and the sides
-    // before its new match starts).
-    settings.totalScore = 0;
-    return written;
+}
+
+void GWindow::enterTypedName() {
+    ITop10Table::cleanName(nameBuffer, NAME_MAX);
+    resources->result.leave(nameBuffer);
+    // A table that could not be written shows what its file holds.
+    showBestResults(CMD_NEW_GAME);
+}
+
+void GWindow::showBestResults(int command) { pushDialog(ITop10Wnd::create(this, int16_t(command))); }
+
+bool GWindow::leaveFinishedMatch() {
+    if (!resources || !resources->settings) return true;
+    GResult& result = resources->result;
+    const char* name = nullptr;
+    if (result.state == RESULT_FINISHED) {
+        // Not asked for yet: the name the keyboard would have offered,
+        // confirmed at once; none remembered enters "Anonymous".
+        offerRememberedName(nameBuffer, *resources->settings);
+        name = nameBuffer;
+    } else if (result.state == RESULT_ASKED && nameEntry) {
+        // The keyboard decides: its field as its Ok would take it, unless
+        // its Cancel was chosen.
+        const bool closing = nameEntry->state == DIALOG_CLOSING || nameEntry->state == DIALOG_CLOSED;
+        if (!(closing && nameEntry->cancelled)) {
+            if (nameEntry->edit && nameEntry->edit->text)
+                textCopyN(nameBuffer, nameEntry->edit->text, NAME_BUFFER_SIZE - 1);
+            ITop10Table::cleanName(nameBuffer, NAME_MAX);
+            name = nameBuffer;
+        }
+    }
+    return result.leave(name);
 }
 
 int GWindow::contestLevelCode() const {

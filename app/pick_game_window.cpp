@@ -12,7 +12,6 @@
 #include <iterator>
 
 #include "app/dialog_layout.h"
-#include "app/window.h"
 #include "engine/commands.h"
 #include "engine/platform.h"
 #include "interface/language.h"
@@ -208,10 +207,8 @@ int GPickGameWnd::onTick() {
         // The alert has been popped: this dialog receives ticks again.
         IWndManager* m = manager();
         if (m && m->lastCancelled == 0) {
-            // A finished match under the dialog is left here: its result is
-            // entered before the settings change, in the table of the level
-            // and with the sides it was played at.
-            if (auto* window = dynamic_cast<GWindow*>(m)) window->enterFinishedResult();
+            // A finished match under the dialog keeps its own level and
+            // sides: the new match leaves it.
             apply();
             cancelled = 0;
             activated = ok;

@@ -2,10 +2,9 @@
 // side.
 //
 // The choice only takes effect with a new match, so Ok first asks "Start
-// new game?" (CMD_ASK_NEW_GAME) and waits. Answered Ok, the result of a
-// finished match under it is entered first (the application window's
-// enterFinishedResult), then the choice is written into the settings and
-// the dialog closes with CMD_NEW_GAME;
+// new game?" (CMD_ASK_NEW_GAME) and waits. Answered Ok, the choice is
+// written into the settings and the dialog closes with CMD_NEW_GAME (which
+// leaves a finished match under it, in the level it was played at);
 // answered Cancel (or when no question could be asked), the stored level is
 // checked again and the dialog goes on. Cancel and Escape close it without
 // touching the settings. The World Cup is a one-player contest: while

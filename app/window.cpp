@@ -11,9 +11,9 @@
 #include "engine/seal/music.h"
 #include "interface/about.h"
 #include "interface/help_window.h"
+#include "interface/keyboard.h"
 #include "interface/language_window.h"
 #include "interface/language.h"
-#include "interface/top10_window.h"
 #include "match/game.h"
 #include "match/resources.h"
 #include "match/settings.h"
@@ -57,14 +57,13 @@ int GWindow::onCreate() {
 void GWindow::onDestroy() {
     if (!resources || !resources->settings) return;
     GSettings& settings = *resources->settings;
-    // A result waiting for its name, or for its check, is not lost with the
-    // session; the name is remembered, whatever autosave says. Every save
-    // runs, whichever failed before it.
-    bool kept = enterOpenNameEntry();
-    kept = enterFinishedResult() && kept;
-    // The match goes next: a match already over is not kept and clears the
-    // running total, which must not then reach file 50 and be carried into
-    // a match that a later start resumes.
+    // A finished match's result first, whatever autosave says: the name
+    // being typed, or the remembered one when none was asked for yet. Then
+    // what could not be saved before. Every save runs, whichever failed
+    // before it.
+    bool kept = leaveFinishedMatch();
+    kept = resources->result.saveUnsaved() && kept;
+    // The match next: the newest one not yet over, or none.
     if (game && settings.autosave == 1) kept = game->storeNewestMatch(USER_FILE_AUTOSAVE) != 0 && kept;
     // The statistics of the run reach the disk only here; a failure leaves
     // the older file as it was and is said by the save itself.
@@ -125,18 +124,17 @@ int GWindow::doCommand(int command) {
     int handled = 1;
     switch (command & 0xFF) {
     case CMD_NEW_GAME:
-        enterFinishedResult();
+        leaveFinishedMatch();
         if (settings) settings->matchStarted = 1;
         handled = IWndManager::doCommand(command);
         break;
     case CMD_DEMO:
-        // Before the demo's save, which clears the total of a finished match.
-        enterFinishedResult();
+        leaveFinishedMatch();
         handled = IWndManager::doCommand(command);
         break;
-    case CMD_TOP10_CHECK: checkBestResult(); break;
-    case CMD_TOP10_ENTER: enterBestResult(); break;
-    case CMD_TOP10: pushDialog(ITop10Wnd::create(this, CMD_NONE)); break;
+    case CMD_TOP10_CHECK: askForName(); break;
+    case CMD_TOP10_ENTER: enterTypedName(); break;
+    case CMD_TOP10: showBestResults(CMD_NONE); break;
     case CMD_PUBLISH: publishBestResult(); break;
     case CMD_START:
         if (settings && settings->autosave == 1) {
@@ -151,6 +149,7 @@ int GWindow::doCommand(int command) {
         pushDialog(GMenuWnd::create(this));
         break;
     case CMD_CONTINUE:
+        leaveFinishedMatch();
         if (!game || !game->loadMatch(USER_FILE_CONTINUE)) doCommand(CMD_NEW_GAME);
         break;
     case CMD_OPTIONS: pushDialog(GOptionsWnd::create(this, CMD_APPLY_OPTIONS)); break;
@@ -184,6 +183,8 @@ int GWindow::popDialog() {
         lastCancelled = top->cancelled;
         // Every way out of a finished match leads to a new one.
         if (game && game->mode() == MODE_GAME_OVER && top->cancelled) doCommand(CMD_NEW_GAME);
+        // The keyboard's Ok runs its command once it is gone.
+        if (top == nameEntry) nameEntry = nullptr;
     }
     return IWndManager::popDialog();
 }

@@ -6,16 +6,36 @@
 // on the title screen, opens the menu in the demo or on Escape, and runs the
 // best-results check in game-over mode; any other key goes through the
 // window manager's forwarder to the receiver (the game or the top dialog).
-// Road of a finished match: the game enters game-over mode, the next tick
-// (or press) runs CMD_TOP10_CHECK, and every way out of it starts a new match.
-// A finished match left before that check (the session ends, the menu starts
-// the demo or a new match) enters a qualifying total under the remembered
-// name first (enterFinishedResult).
+//
+// Where the session's state lives, who writes it, and when it goes:
+// - The mode (title, demo, playing, game over): the game's mode byte, set by
+//   the game's own operations, which the commands here call; the title is
+//   left once and never comes back.
+// - The match: the game's state byte, score and clock (match/game.h), set
+//   by its frames; a new match, the demo or a resumed one replaces it.
+// - The dialogs: the window manager's stack, pushed by the commands, popped
+//   once closed (popDialog); the name entry's keyboard is nameEntry while
+//   it stands.
+// - The running total and a finished match's result: resources->result
+//   (match/result.h), the only writer of the total; the match reports its
+//   points, stages and end to it, and every way out of a finished match
+//   calls leaveFinishedMatch, which enters a qualifying result once.
+// - The remembered name: the settings' playerName, written when a result is
+//   entered under a name, kept in file 50.
+// - The saved match (file 0): written at exit with Autosave on for the
+//   newest unfinished match, removed at exit once that match has ended, and
+//   removed the moment a match resumed from it finishes.
+// - The match put aside by the demo (file 10000): written when the demo
+//   starts over a running match, read by the menu's Continue, never removed.
+// - The settings with the statistics: resources->settings, read at start-up,
+//   changed by the dialogs and the match, written at exit (file 50).
 #pragma once
 #include <cstdint>
 
 #include "engine/platform.h"
 #include "interface/window_manager.h"
+
+class IKeyboardWnd;
 
 class GWindow : public IWndManager {
 public:
@@ -27,9 +47,12 @@ public:
 
     uint32_t startTime = 0;  // when start-up ended; the title's timeout counts from it
     // A save at exit failed (the settings, the saved match or its removal, a
-    // best-results table entered then): main ends with status 1. Never set
+    // best-results table entered then, or one that failed earlier and again
+    // then): main ends with status 1. Never set
     // without a per-user folder, where nothing was meant to be kept.
     bool exitSaveFailed = false;
+    // The name entry's keyboard while it stands on the stack, else none.
+    IKeyboardWnd* nameEntry = nullptr;
     // The clock and the browser launcher; a test hands in its own.
     uint32_t (*clockSource)() = currentMillis;
     int (*urlOpener)(const char* address) = openUrl;
@@ -42,10 +65,10 @@ public:
     // The window manager's set-up, the settings of file 50, the language,
     // the game on its title screen as the receiver; always 1.
     int onCreate() override;
-    // Enters a name still being typed for the best results, or a qualifying
-    // total of a finished match not checked yet, then (autosave on) keeps
-    // the session's newest unfinished match in file 0 or removes file 0
-    // when that match has ended, then writes the settings; notes in
+    // Leaves a finished match (its result entered when it qualifies), saves
+    // again what could not be saved before, then (autosave on) keeps the
+    // session's newest unfinished match in file 0 or removes file 0 when
+    // that match has ended, then writes the settings; notes in
     // exitSaveFailed whether any of these saves failed. Draws nothing and
     // makes no X call: the display may be gone.
     void onDestroy() override;
@@ -59,12 +82,12 @@ public:
     // Escape opens the menu; anything else goes to the receiver.
     void onKeyDown(uint32_t keysym) override;
     // Runs an application command (low byte) or the window manager's; 1
-    // when handled. A new match or the demo first enters the result of a
-    // finished match left unchecked. Afterwards the receiver fills with the
-    // background colour.
+    // when handled. A new match, the demo or Continue first leaves a
+    // finished match. Afterwards the receiver fills with the background
+    // colour.
     int doCommand(int command) override;
     // A dialog cancelled over a finished match starts a new match; then the
-    // window manager pops it.
+    // window manager pops it (the name entry's keyboard is then gone).
     int popDialog() override;
 
     // Acts on the game's mode while the game is the receiver: the title
@@ -73,29 +96,23 @@ public:
     int actOnGameMode();
 
     // Best results (best_results.cpp).
-    // CMD_TOP10_CHECK: a total that enters the level's table asks for a name
-    // on the on-screen keyboard; any other total starts a new match.
-    void checkBestResult();
-    // CMD_TOP10_ENTER: enters the typed name and the total, remembers the
-    // name, writes the table and shows it; the total becomes 0.
-    void enterBestResult();
-    // The entry without the table shown: nameBuffer and the total go into
-    // the level's table, the name is remembered, the total becomes 0; false
-    // when the table could not be written.
-    bool recordBestResult();
-    // At shutdown: a name-entry keyboard still open enters its field's text
-    // as its Ok would; one whose Cancel was chosen enters nothing. False
-    // when the table could not be written.
-    bool enterOpenNameEntry();
-    // Every way out of a finished match that its best-results check has not
-    // seen (the session's end, a new match, the demo, Pick game's Ok): a
-    // total that enters the level's table (one player) is entered under the
-    // remembered name as the name entry's Ok would enter it, without the
-    // table shown; whatever it was, the match's total is then spent. Nothing
-    // while the game stands elsewhere or the name entry is open (its own Ok
-    // or Cancel decides). Draws nothing and makes no X call. False when the
-    // table could not be written.
-    bool enterFinishedResult();
+    // CMD_TOP10_CHECK: a finished match's result that enters the level's
+    // table asks for a name on the on-screen keyboard; any other leaves the
+    // match, and a new one starts.
+    void askForName();
+    // CMD_TOP10_ENTER: the keyboard's Ok has put the name in nameBuffer: the
+    // result is entered under it and the table shown.
+    void enterTypedName();
+    // Pushes the level's best-results table, which runs the command when it
+    // closes.
+    void showBestResults(int command);
+    // The one way out of a finished match, whatever leaves it: a result
+    // that qualifies is entered under the name being typed (the field as
+    // the keyboard's Ok would take it; nothing after its Cancel), or, when no
+    // name was asked for yet, under the remembered one, as the keyboard
+    // would have offered it. Then it is spent. Draws nothing and makes no X
+    // call. False when a save failed; nothing outside a finished match.
+    bool leaveFinishedMatch();
     // CMD_PUBLISH: opens the contest's address with the level's best result
     // encoded; nothing without a table file.
     void publishBestResult();

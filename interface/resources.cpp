@@ -7,6 +7,7 @@
 #include "engine/platform.h"
 #include "interface/language.h"
 #include "interface/theme.h"
+#include "interface/top10.h"
 #include "match/settings.h"
 
 IResources* IResources::create(OResourceBank* bank) {
@@ -23,6 +24,8 @@ IResources* IResources::create(OResourceBank* bank) {
 void IResources::init(OResourceBank* bank) {
     settings = new GSettings;
     settings->reset();
+    result.settings = settings;
+    result.tables = new ITop10Files(this);
     language = GLanguage::create();
     language->select(settings->language);
     sineTable = new int32_t[360];
@@ -35,6 +38,9 @@ void IResources::release() {
     sineTable = nullptr;
     delete theme;
     theme = nullptr;
+    delete result.tables;
+    result.tables = nullptr;
+    result.settings = nullptr;
     delete settings;
     settings = nullptr;
     delete language;  // through its virtual destructor

@@ -103,3 +103,20 @@ bool ITop10Table::save(int fileNumber) const {
     write(bytes);
     return saveUserFile(fileNumber, bytes, RECORD_SIZE);
 }
+
+ITop10Table ITop10Files::table(uint8_t level) const {
+    ITop10Table t;
+    t.reset(nullptr);
+    if (!t.load(GSettings::top10FileNumber(level))) t.reset(resources);
+    return t;
+}
+
+bool ITop10Files::qualifies(uint8_t level, int32_t total) { return table(level).qualifies(total, 1) != 0; }
+
+bool ITop10Files::enter(uint8_t level, const char* name, int32_t total) {
+    ITop10Table t = table(level);
+    // No text table: an empty name is "Anonymous" in every language.
+    t.insert(name, total, 1, nullptr);
+    // A failed write keeps the older file and is said on stderr by the save.
+    return t.save(GSettings::top10FileNumber(level));
+}

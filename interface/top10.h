@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "match/result.h"
 #include "match/settings.h"
 
 struct IResources;
@@ -51,4 +52,20 @@ struct ITop10Table {
     // 33-126 and the code-page letters 128-255) and cuts it to `limit`
     // characters, in place.
     static void cleanName(char* text, int limit);
+};
+
+// The tables of every level in the per-user folder, as a finished match's
+// result is entered into them. A level without a readable file counts as
+// ten rows named "Empty" in the resources' language; an entry's empty name
+// is "Anonymous" in every language.
+class ITop10Files : public GResultTables {
+public:
+    explicit ITop10Files(const IResources* res) : resources(res) {}
+    // The level's table as its file holds it, or the ten "Empty" rows.
+    ITop10Table table(uint8_t level) const;
+    bool qualifies(uint8_t level, int32_t total) override;
+    bool enter(uint8_t level, const char* name, int32_t total) override;
+
+private:
+    const IResources* resources;
 };

@@ -282,12 +282,10 @@ public:
     // written, 0 outside a match, after it ended, or when the write failed
     // (the older file then stays).
     int saveMatch(int fileNumber) override;
-    // The result screen (a match in MATCH_OVER) or game over.
-    bool matchFinished() const override;
     // The running match, or in the demo the match it put aside, goes to
-    // file n; a match that has ended removes file n and clears the total;
-    // on the title nothing happens. 0 when the write or the removal failed
-    // (the older file then stays), else 1.
+    // file n; a match that has ended removes file n; on the title nothing
+    // happens. 0 when the write or the removal failed (the older file then
+    // stays), else 1.
     int storeNewestMatch(int fileNumber) override;
 
     // What startDemo put aside: nothing yet, a running match (its record

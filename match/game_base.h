@@ -37,9 +37,6 @@ public:
     virtual void endGame() { setMode(MODE_GAME_OVER); }
     virtual void setMode(uint8_t mode) { gameMode = mode; }
     virtual uint8_t mode() const { return gameMode; }
-    // A finished match stands: its result screen, or game over. A bare game
-    // has no result screen.
-    virtual bool matchFinished() const { return mode() == MODE_GAME_OVER; }
     // The options of the settings changed.
     virtual void applyOptions() {}
     // The game gets the input back.

@@ -23,10 +23,6 @@ int writeRecord(int fileNumber, const GMatchRecord& record) {
     return saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE) ? 1 : 0;
 }
 
-// A finished match is never resumed, and its total goes with it: carried
-// on, it would reach a match that a later start resumes.
-void dropFinishedTotal(GSettings& settings) { settings.totalScore = 0; }
-
 }  // namespace
 
 void GGame::clearScoreDisplay() {
@@ -69,7 +65,7 @@ void GGame::newGame() {
     setState(MATCH_SERVE);
     resetForServe(1);
     leftHead->score = rightHead->score = 0;
-    settings.totalScore = 0;
+    resources->result.startMatch();
     clearScoreDisplay();
     redrawChanged();
     elapsedMillis = 0;
@@ -115,7 +111,8 @@ void GGame::endGame() {
         setMode(MODE_GAME_OVER);  // the application checks the best results next
         return;
     }
-    resources->settings->totalScore = 0;
+    // Two players share the keyboard: their results are never entered.
+    resources->result.leave(nullptr);
     newGame();
 }
 
@@ -158,16 +155,10 @@ void GGame::applyOptions() {
 
 int GGame::saveMatch(int fileNumber) {
     if (mode() != MODE_PLAYING) return 0;
-    if (state == MATCH_OVER) {
-        // Not saved; an older file stays in place.
-        dropFinishedTotal(*resources->settings);
-        return 0;
-    }
+    // A finished match is not saved (its result has been left before any
+    // caller saves); an older file stays in place.
+    if (state == MATCH_OVER) return 0;
     return writeRecord(fileNumber, record);
-}
-
-bool GGame::matchFinished() const {
-    return mode() == MODE_GAME_OVER || (mode() == MODE_PLAYING && state == MATCH_OVER);
 }
 
 int GGame::storeNewestMatch(int fileNumber) {
@@ -185,7 +176,6 @@ int GGame::storeNewestMatch(int fileNumber) {
         return 1;
     }
     // The newest match has ended: nothing of it is left to resume.
-    dropFinishedTotal(*resources->settings);
     return removeUserFile(fileNumber) ? 1 : 0;
 }
 
@@ -200,6 +190,7 @@ int GGame::loadMatch(int fileNumber) {
     if (!saved.belongsToMatch(settings.pointsToWin)) return 0;
 
     setMode(MODE_PLAYING);
+    resources->result.resumeMatch(fileNumber);
     stage = saved.stage;
     leftHead->score = saved.leftScore;
     rightHead->score = saved.rightScore;

@@ -1,6 +1,7 @@
 // The course of a match: the MATCH_* states and their entry actions, the
 // frame that drives them, the serve set-up, the end test, the clock, the
-// bonuses, the running total, the statistics and the World Cup's stages.
+// bonuses, the statistics and the World Cup's stages; the running total is
+// the result's owner's (result.h), told here what the match does.
 #include <cstdint>
 #include <initializer_list>
 
@@ -292,9 +293,9 @@ int GGame::onTick() {
 
     if (state == MATCH_OVER) {
         if (overDelay > 0) --overDelay;
-    } else if (humanHead && !demo && settings.totalScore == 0) {
+    } else if (humanHead && !demo) {
         // While it is 0 the total marks whether the human has scored.
-        settings.totalScore = humanHead->score;
+        resources->result.markScore(humanHead->score);
     }
     return 1;
 }
@@ -418,21 +419,12 @@ void GGame::setState(uint8_t value) {
         }
         sound->play(SOUND_GAME_OVER);
 
-        // The running total: a won match scores its bonuses; a World Cup
-        // carries the total of its won stages (a total of 1 only marks that
-        // the human scored).
-        int64_t total = settings.totalScore;
-        if (!humanLost) {
-            if (matchLevel() != LEVEL_WORLD_CUP || total == 1) total = 0;
-            total += int64_t(winBonus()) + timeBonus();
-        } else if (matchLevel() != LEVEL_WORLD_CUP) {
-            total = 0;
-        }
-        if (total < 15) total = 0;
-        settings.totalScore = narrowed(total);
-        if (settings.totalScore != 0) {
+        // The match's result: its bonuses, or a World Cup's total.
+        const int32_t total = resources->result.finish(humanLost, matchLevel() == LEVEL_WORLD_CUP,
+                                                       int64_t(winBonus()) + timeBonus(), settings.level, !twoPlayers);
+        if (total != 0) {
             showLabel(totalLabel, middleY + 4 * bank->height(totalLabel.image()));
-            showValue(totalText, totalLabel, settings.totalScore);
+            showValue(totalText, totalLabel, total);
         }
         break;
     }
@@ -463,10 +455,10 @@ void GGame::setState(uint8_t value) {
         showLabel(timeBonusLabel, middleY);
         showLabel(totalLabel, middleY + 3 * rowHeight);
         const int32_t win = winBonus(), time = timeBonus();
-        settings.totalScore = narrowed(int64_t(settings.totalScore) + time + win);
+        resources->result.addStage(int64_t(time) + win);
         showValue(winBonusText, winBonusLabel, win);
         showValue(timeBonusText, timeBonusLabel, time);
-        showValue(totalText, totalLabel, settings.totalScore);
+        showValue(totalText, totalLabel, resources->result.total());
         if (!demo) {
             GLevelStats& cupStats = settings.levelStats[LEVEL_WORLD_CUP];
             cupStats.addGame(elapsedMillis, 1, settings.pointsToWin);

@@ -1,5 +1,6 @@
 // The record the window manager shares with every screen: the text table,
-// the settings, the random seed, the sine table and the theme.
+// the settings, the owner of the running total and of a finished match's
+// result, the random seed, the sine table and the theme.
 //
 // It is declared here, below the toolkit, because the match reads the
 // settings, steps the seed and keeps the sine table; the text table and the
@@ -9,6 +10,8 @@
 #pragma once
 #include <cstdint>
 
+#include "match/result.h"
+
 class GLanguage;
 class ITheme;
 class OResourceBank;
@@ -17,14 +20,17 @@ struct GSettings;
 struct IResources {
     GLanguage* language = nullptr;
     GSettings* settings = nullptr;
+    GResult result;  // over the settings' total, entering into the toolkit's table files
     uint32_t randomSeed = 0;
     int32_t* sineTable = nullptr;
     ITheme* theme = nullptr;
 
-    // A record with default settings, the text table in their language, a
-    // seed from the clock, the sine table and the theme over the bank.
+    // A record with default settings, the result's owner over them and the
+    // best-results files, the text table in their language, a seed from the
+    // clock, the sine table and the theme over the bank.
     static IResources* create(OResourceBank* bank);
     void init(OResourceBank* bank);
-    // Frees the sine table, the theme, the settings and the text table.
+    // Frees the sine table, the theme, the result's tables, the settings and
+    // the text table.
     void release();
 };

@@ -120,7 +120,7 @@ void GSettings::reset() {
     quickSound = 0;
 }
 
-int GSettings::top10FileNumber() const { return level * 5 + USER_FILE_TOP10; }
+int GSettings::top10FileNumber(uint8_t ofLevel) { return ofLevel * 5 + USER_FILE_TOP10; }
 
 void GSettings::write(uint8_t* bytes) const {
     memset(bytes, 0, RECORD_SIZE);

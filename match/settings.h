@@ -73,7 +73,8 @@ struct GSettings {
     // Every field but levelStats to its default.
     void reset();
     // Per-user file of the best results of the current level: level x 5 + 100.
-    int top10FileNumber() const;
+    int top10FileNumber() const { return top10FileNumber(level); }
+    static int top10FileNumber(uint8_t ofLevel);
     // The current level's name in the text table's language; empty for a
     // level outside 0-4. (Defined with the text table.)
     void levelName(char* buffer, const GLanguage* language) const;

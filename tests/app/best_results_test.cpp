@@ -54,9 +54,13 @@ protected:
     IKeyboardWnd* keyboard() const { return dynamic_cast<IKeyboardWnd*>(top()); }
     ITop10Wnd* table() const { return dynamic_cast<ITop10Wnd*>(top()); }
 
-    // The match is over with this total; the next tick runs the check.
+    // The match is over with this total (a won match's bonuses, at the
+    // settings' level and sides); the next tick runs the check.
     void gameOver(int32_t total) {
-        settings().totalScore = total;
+        GResult& result = window->resources->result;
+        result.startMatch();
+        result.finish(false, false, total, settings().level, settings().humanSide != HUMAN_TWO_PLAYER);
+        ASSERT_EQ(result.total(), total);
         game().gameMode = MODE_GAME_OVER;
         window->onTick(30);
     }

@@ -823,11 +823,12 @@ TEST_F(LeftResult, EveryWayOutEntersAQualifyingTotalFirst) {
         if (!c.stored.empty()) storeTable(c.level, c.stored);
         const int32_t total = settings().totalScore;
         ASSERT_GT(total, 15);
-        ASSERT_TRUE(match->matchFinished());
+        ASSERT_EQ(window->resources->result.state, RESULT_FINISHED);
         leave(c.way);
 
         EXPECT_EQ(match->mode(), c.modeAfter);
-        EXPECT_EQ(match->matchFinished(), c.way == SESSION_END || c.way == GAME_OVER_END) << "a match or the demo runs";
+        const bool finished = match->mode() == MODE_GAME_OVER || match->state == MATCH_OVER;
+        EXPECT_EQ(finished, c.way == SESSION_END || c.way == GAME_OVER_END) << "a match or the demo runs";
         const ITop10Table t = table(c.level);
         if (c.entered) {
             EXPECT_STREQ(t.name[0], c.entered);

@@ -241,17 +241,18 @@ TEST_F(LifecycleTest, OnlyAMatchBeingPlayedIsSaved) {
     g->humanHead->score = 5;
     host.frame();
     ASSERT_EQ(g->state, MATCH_OVER);
-    ASSERT_NE(host.settings.totalScore, 0);
+    const int32_t total = host.settings.totalScore;
+    ASSERT_NE(total, 0);
     EXPECT_EQ(g->saveMatch(USER_FILE_AUTOSAVE), 0) << "a finished match is not saved";
-    EXPECT_EQ(host.settings.totalScore, 0);
+    EXPECT_EQ(host.settings.totalScore, total) << "the result is left by its owner, not here";
     EXPECT_EQ(readRecord().leftScore, 4) << "the older file stays";
 }
 
 // At shutdown (autosave on) the session's newest unfinished match is kept:
 // the running one, or in the demo the one it put aside, whatever the demo
 // scored since. A newest match that has ended leaves nothing to resume, not
-// even an older file, and its total goes. Before any match, the older file
-// stays.
+// even an older file; its result was left before, by its owner. Before any
+// match, the older file stays.
 TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemoved) {
     const auto point = [this] { scores(g->humanHead); };  // 0:1 to the human on the right
     const auto finish = [this] {
@@ -292,7 +293,7 @@ TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemov
         uint8_t bytes[GMatchRecord::RECORD_SIZE];
         if (c.kept < 0) {
             EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "the file is gone";
-            EXPECT_EQ(host.settings.totalScore, 0);
+            EXPECT_EQ(host.settings.totalScore, 1234) << "the total is its owner's";
             continue;
         }
         const GMatchRecord r = readRecord();

@@ -44,6 +44,7 @@ struct SpriteResources {
     IResources resources;
     explicit SpriteResources(uint32_t seed = 12345) {
         resources.settings = &settings;
+        resources.result.settings = &settings;
         resources.randomSeed = seed;
     }
 };
