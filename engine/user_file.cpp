@@ -135,6 +135,14 @@ bool reportSaveFailure(int n, const char* path, int error) {
     return false;
 }
 
+// Says once per file number and run that a removal failed, and why;
+// returns false for the caller to pass on.
+bool reportRemoveFailure(int n, const char* path, int error) {
+    static std::set<int> reported;
+    if (reported.insert(n).second) fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
+    return false;
+}
+
 }  // namespace
 
 std::string shownPath(const char* path) {
@@ -224,9 +232,7 @@ bool removeUserFile(int n) {
     userFilePath(n, path, sizeof path);
     if (unlink(path) != 0) {
         if (errno == ENOENT) return true;
-        const int error = errno;
-        fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
-        return false;
+        return reportRemoveFailure(n, path, errno);
     }
     // The file is gone even when the folder cannot be flushed.
     if (!syncFolder())

@@ -65,8 +65,8 @@ void GResult::ask() {
 
 bool GResult::leave(const char* name) {
     if (state != RESULT_FINISHED && state != RESULT_ASKED) return true;
-    // Asked for, it qualified when the check ran.
-    const bool enters = name && (state == RESULT_ASKED || qualifies());
+    // Asked for, it qualified when the check ran; nothing is no result.
+    const bool enters = name && settings->totalScore != 0 && (state == RESULT_ASKED || qualifies());
     bool saved = true;
     if (enters) {
         Entry entry;

@@ -1,0 +1,205 @@
+// The owner of the running total and of a finished match's result: how each
+// way out leaves it, the saved match of a finished match going before the
+// result counts, and entries whose table could not be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/text.h"
+#include "match/result.h"
+#include "match/settings.h"
+#include "support/user_files.h"
+
+namespace {
+
+// Tables that record what is entered, and whether file 0 was still there
+// at that moment.
+class FakeTables : public GResultTables {
+public:
+    bool qualifying = true;
+    std::vector<bool> writes;  // the answers of the next enters; then true
+    std::vector<std::string> entered;
+
+    bool qualifies(uint8_t, int32_t total) override { return qualifying && total > 0; }
+    bool enter(uint8_t level, const char* name, int32_t total) override {
+        const bool saved = writes.empty() ? true : writes.front();
+        if (!writes.empty()) writes.erase(writes.begin());
+        const bool savedMatch = std::filesystem::exists(test::UserFiles::path(USER_FILE_AUTOSAVE));
+        entered.push_back(std::to_string(level) + " " + name + " " + std::to_string(total) +
+                          (savedMatch ? " (file 0 there)" : "") + (saved ? "" : " (failed)"));
+        return saved;
+    }
+};
+
+class ResultTest : public ::testing::Test {
+protected:
+    test::UserFiles files;
+    GSettings settings;
+    FakeTables tables;
+    GResult result;
+
+    ResultTest() {
+        result.settings = &settings;
+        result.tables = &tables;
+        textCopy(settings.playerName, "Lobbo");
+    }
+    // A match won with these bonuses at the level, one human playing.
+    void win(int32_t bonuses, uint8_t level = LEVEL_NOVICE, bool onePlayer = true) {
+        result.finish(false, false, bonuses, level, onePlayer);
+    }
+    static void writeSavedMatch() {
+        ASSERT_TRUE(test::UserFiles::write(USER_FILE_AUTOSAVE, std::vector<uint8_t>(48, 7)));
+    }
+    static bool savedMatchThere() { return std::filesystem::exists(test::UserFiles::path(USER_FILE_AUTOSAVE)); }
+};
+
+}  // namespace
+
+// Each state left with or without a name: only a finished one-player result
+// that qualifies (or was asked for) is entered, once, in the level it was
+// played at; anything finished is spent; a match still running keeps its total.
+TEST_F(ResultTest, EachWayOutLeavesTheResultOnce) {
+    enum Drive { RUNNING_MARKED, CUP_RUNNING, FINISHED, FINISHED_TWO_PLAYERS, FINISHED_LOW, ASKED, ASKED_LOW };
+    struct Case {
+        const char* name;
+        Drive drive;
+        const char* leftWith;  // the name the way out gives; none: nothing to enter
+        bool qualifying;
+        std::vector<std::string> entered;
+        int32_t totalAfter;
+        const char* remembered;
+    } cases[] = {
+        {"a match being played keeps its mark", RUNNING_MARKED, "Ace", true, {}, 3, "Lobbo"},
+        {"a World Cup keeps its won stages", CUP_RUNNING, "Ace", true, {}, 6001, "Lobbo"},
+        {"finished, qualifying", FINISHED, "Ace", true, {"3 Ace 5000"}, 0, "Ace"},
+        {"finished, below the table", FINISHED, "Ace", false, {}, 0, "Lobbo"},
+        {"finished, no name given", FINISHED, nullptr, true, {}, 0, "Lobbo"},
+        {"finished by two players", FINISHED_TWO_PLAYERS, "Ace", true, {}, 0, "Lobbo"},
+        {"finished below 15", FINISHED_LOW, "Ace", true, {}, 0, "Lobbo"},
+        {"asked, the name typed", ASKED, "Ace", true, {"3 Ace 5000"}, 0, "Ace"},
+        {"asked, the table filled since", ASKED, "Ace", false, {"3 Ace 5000"}, 0, "Ace"},
+        {"asked, then cancelled", ASKED, nullptr, true, {}, 0, "Lobbo"},
+        {"asked below 15", ASKED_LOW, "Ace", true, {}, 0, "Lobbo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        textCopy(settings.playerName, "Lobbo");
+        tables.entered.clear();
+        tables.qualifying = true;
+        result.startMatch();
+        switch (c.drive) {
+        case RUNNING_MARKED: result.markScore(3); break;
+        case CUP_RUNNING:
+            result.markScore(1);
+            result.addStage(6000);
+            break;
+        case FINISHED: win(5000, LEVEL_MASTER); break;
+        case FINISHED_TWO_PLAYERS: win(5000, LEVEL_MASTER, false); break;
+        case FINISHED_LOW: win(14, LEVEL_MASTER); break;
+        case ASKED:
+        case ASKED_LOW:
+            win(c.drive == ASKED ? 5000 : 14, LEVEL_MASTER);
+            result.ask();
+            break;
+        }
+        tables.qualifying = c.qualifying;
+        EXPECT_TRUE(result.leave(c.leftWith));
+        EXPECT_TRUE(result.leave("Again")) << "a second way out finds nothing";
+        EXPECT_EQ(tables.entered, c.entered);
+        EXPECT_EQ(result.total(), c.totalAfter);
+        EXPECT_STREQ(settings.playerName, c.remembered);
+        EXPECT_TRUE(result.saveUnsaved()) << "nothing waits";
+    }
+}
+
+// A match resumed from file 0 removes file 0 as it finishes, before its
+// result can count; one whose removal fails is entered only once the
+// removal has succeeded, at exit. A match started anew leaves an older
+// file 0 alone.
+TEST_F(ResultTest, AResumedMatchsSavedFileGoesBeforeItsResultCounts) {
+    struct Case {
+        const char* name;
+        std::vector<int> resumes;  // in order, after a new match; -1: the match finishes and is left
+        bool removed;
+    } cases[] = {
+        {"resumed from file 0", {USER_FILE_AUTOSAVE}, true},
+        {"a new match", {}, false},
+        {"resumed, then back from the demo's file", {USER_FILE_AUTOSAVE, USER_FILE_CONTINUE}, true},
+        {"the demo's file after a finished match was left", {USER_FILE_AUTOSAVE, -1, USER_FILE_CONTINUE}, false},
+        {"the demo's file alone", {USER_FILE_CONTINUE}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSavedMatch();
+        tables.entered.clear();
+        result.startMatch();
+        for (int n : c.resumes) {
+            if (n >= 0) {
+                result.resumeMatch(n);
+                continue;
+            }
+            win(5000);
+            result.leave(nullptr);
+            writeSavedMatch();
+        }
+        win(5000);
+        EXPECT_EQ(savedMatchThere(), !c.removed) << "at the end of the match";
+        EXPECT_TRUE(result.leave("Ace"));
+        EXPECT_EQ(tables.entered, std::vector<std::string>{c.removed ? "1 Ace 5000" : "1 Ace 5000 (file 0 there)"});
+    }
+
+    // The saved file cannot go: nothing is entered while it stands.
+    const std::string file = test::UserFiles::path(USER_FILE_AUTOSAVE);
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/inside");
+    tables.entered.clear();
+    result.resumeMatch(USER_FILE_AUTOSAVE);
+    win(5000);
+    EXPECT_FALSE(result.leave("Ace")) << "a failed save";
+    EXPECT_EQ(result.total(), 0) << "spent from the match";
+    EXPECT_EQ(tables.entered, std::vector<std::string>{});
+    EXPECT_FALSE(result.saveUnsaved()) << "still there at exit";
+    EXPECT_EQ(tables.entered, std::vector<std::string>{});
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(result.saveUnsaved());
+    EXPECT_EQ(tables.entered, std::vector<std::string>{"1 Ace 5000"});
+    EXPECT_TRUE(result.saveUnsaved());
+    EXPECT_EQ(tables.entered.size(), 1u) << "entered once";
+}
+
+// A table that cannot be written keeps its entry for the exit, which writes
+// it once; an entry that still fails there, or that newer ones pushed out,
+// is a failed save.
+TEST_F(ResultTest, AnEntryWhoseTableFailsIsTriedAgainAtExit) {
+    result.startMatch();
+    win(5000);
+    tables.writes = {false};
+    EXPECT_FALSE(result.leave("Ace"));
+    EXPECT_EQ(result.total(), 0);
+    EXPECT_STREQ(settings.playerName, "Ace") << "remembered all the same";
+    result.startMatch();
+    win(3000, LEVEL_EXPERT);
+    EXPECT_TRUE(result.leave("Bee")) << "the next table is written";
+    tables.writes = {false};
+    EXPECT_FALSE(result.saveUnsaved()) << "the disk is still full";
+    EXPECT_TRUE(result.saveUnsaved());
+    EXPECT_TRUE(result.saveUnsaved());
+    EXPECT_EQ(tables.entered, (std::vector<std::string>{"1 Ace 5000 (failed)", "2 Bee 3000", "1 Ace 5000 (failed)",
+                                                        "1 Ace 5000"}));
+
+    // More failures than are kept: the oldest goes, and the exit says so.
+    tables.entered.clear();
+    for (int i = 0; i <= GResult::UNSAVED_CAPACITY; ++i) {
+        result.startMatch();
+        win(1000 + i);
+        tables.writes = {false};
+        result.leave("Cee");
+    }
+    tables.entered.clear();
+    EXPECT_FALSE(result.saveUnsaved());
+    ASSERT_EQ(tables.entered.size(), size_t(GResult::UNSAVED_CAPACITY));
+    EXPECT_EQ(tables.entered.front(), "1 Cee 1001") << "the newest are kept";
+}
