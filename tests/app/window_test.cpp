@@ -22,6 +22,7 @@
 #include "interface/about.h"
 #include "interface/alert.h"
 #include "interface/help_window.h"
+#include "interface/keyboard.h"
 #include "interface/language_window.h"
 #include "interface/language.h"
 #include "interface/top10.h"
@@ -902,6 +903,77 @@ TEST_F(LeftResult, AFailedSaveAtExitIsNoted) {
         EXPECT_EQ(window->exitSaveFailed, c.failed);
         GSettings written;
         EXPECT_EQ(readSettings(written), c.fault != ALL_SAVES && c.fault != NO_FOLDER) << "the settings";
+        window.reset();
+    }
+}
+
+// The level's table cannot be written at the name entry's Ok (a folder
+// stands in its place): the table shows what its file holds, the total is
+// spent from the match, and the entry is tried again at exit: entered once
+// when the table can be written then, a failed save when it still cannot.
+TEST_F(LeftResult, AnEntryThatCannotBeWrittenAtOkIsTriedAgainAtExit) {
+    for (const bool freedBeforeExit : {true, false}) {
+        SCOPED_TRACE(freedBeforeExit ? "the folder goes before the exit" : "the folder stays");
+        finishMatch(LEVEL_NOVICE, HUMAN_RIGHT, "Lobbo", true);
+        const int32_t total = settings().totalScore;
+        const std::string file = test::UserFiles::path(USER_FILE_TOP10 + 5 * LEVEL_NOVICE);
+        std::filesystem::create_directories(file + "/x");
+        window->onPointerDown(100, 420);  // the match ends at once; the check runs next
+        window->onPointerUp(100, 420);
+        tick();
+        IInterface* keyboard = window->topDialog();
+        ASSERT_NE(dynamic_cast<IKeyboardWnd*>(keyboard), nullptr);
+        tick(10);
+        for (const char* c = "Ace"; *c; ++c) window->onChar(*c);  // over the remembered name
+        tap(KEY_ENTER);
+        untilGone(keyboard);
+        ASSERT_NE(dynamic_cast<ITop10Wnd*>(window->topDialog()), nullptr) << "the table is shown";
+        EXPECT_EQ(settings().totalScore, 0);
+        EXPECT_STREQ(settings().playerName, "Ace") << "the name is remembered";
+
+        if (freedBeforeExit) std::filesystem::remove_all(file);
+        window->onDestroy();
+        EXPECT_EQ(window->exitSaveFailed, !freedBeforeExit);
+        if (freedBeforeExit) {
+            const ITop10Table t = table(LEVEL_NOVICE);
+            EXPECT_STREQ(t.name[0], "Ace");
+            EXPECT_EQ(t.score[0], total);
+            EXPECT_EQ(t.score[1], 0) << "entered once";
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(file)) << "nothing is written over it";
+        }
+        GSettings written;
+        ASSERT_TRUE(readSettings(written)) << "the other saves run";
+        EXPECT_STREQ(written.playerName, "Ace");
+        window.reset();
+        std::filesystem::remove_all(file);
+    }
+}
+
+// A match resumed from file 0 and played to its end takes file 0 with it as
+// it ends, so that no later start can resume it, whatever autosave says at
+// the exit.
+TEST_F(LeftResult, AResumedMatchPlayedToItsEndLeavesNoSavedMatch) {
+    for (const uint8_t autosaveAtExit : {1, 0}) {
+        SCOPED_TRACE(autosaveAtExit ? "autosave on at the exit" : "autosave turned off on the result screen");
+        textCopy(userDirectory, test::temporaryDirectory().c_str());
+        GMatchRecord saved;
+        saved.leftScore = 4;
+        uint8_t bytes[GMatchRecord::RECORD_SIZE];
+        saved.write(bytes);
+        ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+        openReal();
+        settings().autosave = 1;
+        window->doCommand(CMD_START);
+        ASSERT_EQ(match->leftHead->score, 4) << "resumed";
+        tick();
+        match->computerHead->score = 5;
+        match->setState(MATCH_OVER);
+        EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "gone as the match ends";
+        settings().autosave = autosaveAtExit;
+        window->onDestroy();
+        EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+        EXPECT_FALSE(window->exitSaveFailed);
         window.reset();
     }
 }
