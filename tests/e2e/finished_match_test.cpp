@@ -9,7 +9,9 @@
 #include <X11/keysym.h>
 
 #include <cstdint>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "harness.h"
 #include "match/match_record.h"
 #include "match/settings.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -233,3 +236,181 @@ void leaveQualifyingResult(bool throughDemo) {
 TEST(FinishedMatch, AQualifyingResultIsEnteredWhenTheSessionEndsOnTheResultScreen) { leaveQualifyingResult(false); }
 
 TEST(FinishedMatch, AQualifyingResultIsEnteredWhenTheMenusDemoStartsOverIt) { leaveQualifyingResult(true); }
+
+namespace {
+
+// How many rows of a level's table hold the score.
+int rowsWith(SavedMatch& m, uint8_t level, uint32_t total) {
+    const auto table = e2e::readUserFile(m.s, USER_FILE_TOP10 + 5 * level, 340);
+    if (!table) return 0;
+    int rows = 0;
+    for (int i = 0; i < 10; ++i) {
+        const uint8_t* score = table->data() + 300 + 4 * i;
+        rows += (uint32_t(score[0]) | uint32_t(score[1]) << 8 | uint32_t(score[2]) << 16 | uint32_t(score[3]) << 24) ==
+                total;
+    }
+    return rows;
+}
+
+// The lines of a text, each without its end.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// Where an exit is cut short: the game is killed as it starts the k-th
+// flush of its per-user folder (a save and a removal each end with one,
+// once the rename or the removal is done), or not at all.
+struct Cut {
+    const char* name;
+    int flush;
+};
+const Cut CUTS[] = {{"AfterTheFirstCommit", 1}, {"AfterTheSecondCommit", 2}, {"AfterTheThirdCommit", 3},
+                    {"NotCut", 0}};
+
+class CutShortExit : public testing::TestWithParam<Cut> {};
+
+}  // namespace
+
+// A World Cup resumed in its second stage and lost there with a total to
+// enter, then closed on the result screen; the game is killed after one of
+// the commits of the match's end and its exit (the saved match removed, the
+// table written, the settings written, in whatever order the game makes
+// them). Started again, it never resumes the finished match, and the table
+// holds the total at most once: once when nothing was cut.
+TEST_P(CutShortExit, NeverCountsAResultTwiceNorResumesAFinishedMatch) {
+    SavedMatch m;
+    if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    m.settings.level = LEVEL_WORLD_CUP;
+    m.settings.totalScore = 5000;
+    strcpy(m.settings.playerName, "Lobbo");
+    ASSERT_TRUE(m.write(4, 1));
+    const int flush = GetParam().flush;
+    std::string folder = e2e::userFolder(m.s);
+    folder.pop_back();
+    // strace stops the game only at the folder's flushes; the leak checker
+    // of a sanitizer build cannot run under a tracer, and a killed game
+    // never gets to it.
+    const std::vector<std::string> tracer = {
+        "strace", "-f", "-qq", "-o", "/dev/null", "-P", folder, "-e", "trace=fsync",
+        "-e", "inject=fsync:signal=KILL:when=" + std::to_string(flush)};
+    ASSERT_TRUE(flush == 0 ? m.s.start(m.data.program)
+                           : m.s.startUnder(tracer, m.data.program, {"ASAN_OPTIONS=detect_leaks=0"}));
+    Window w = m.s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << m.s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(m.s, w, e2e::Picture::TITLE); }));
+    m.s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "the saved match is resumed";
+    // The kill may come as the match ends, before the result shows.
+    if (e2e::waitForLossServingWhenAsked(m.s, w, 90000)) m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), flush == 0 ? 0 : 128 + SIGKILL) << m.s.errors();
+    const int before = rowsWith(m, LEVEL_WORLD_CUP, 5000);
+    EXPECT_LE(before, 1);
+    if (flush == 0) {
+        EXPECT_EQ(before, 1) << "entered at the exit";
+    }
+
+    w = m.play();
+    ASSERT_NE(w, 0u) << m.s.errors();
+    EXPECT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 0, 0); })) << "a new World Cup, not the finished match";
+    EXPECT_FALSE(m.scoreShows(w, 4, 0));
+    m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), 0);
+    EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), before) << "nothing entered again";
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedMatch, CutShortExit, testing::ValuesIn(CUTS), test::CaseName());
+
+namespace {
+
+// The World Cup's table cannot be written at the name entry's Ok: a folder
+// stands in its place. The game says so once and goes on; the entry waits
+// for the exit, which writes it when the folder has gone by then, and
+// otherwise ends with status 1, the other files written whole.
+void tableBlockedAtOk(bool freedBeforeClose) {
+    SavedMatch m;
+    if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const Window w = m.loseSecondCupStage();
+    ASSERT_NE(w, 0u) << m.s.errors();
+    const std::string table = e2e::userFolder(m.s) + "000120.bin";
+    ASSERT_TRUE(std::filesystem::create_directories(table + "/inside"));
+    // A pointer press ends the match at once; no toolbar button lies here.
+    m.s.movePointer(w, 100, 420);
+    m.s.button(1, true);
+    m.s.button(1, false);
+    constexpr e2e::Area IN_KEYBOARD = {203, 130, 5, 200};
+    const auto keyboardShown = [&] { return e2e::shareOf(e2e::shoot(m.s, w, IN_KEYBOARD), e2e::Picture::BEACH) < 0.2; };
+    ASSERT_TRUE(e2e::waitUntil(keyboardShown)) << "the keyboard opens";
+    m.s.tap(XK_Return);  // Ok, with the remembered name
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.s.errors().find("000120.bin") != std::string::npos; }))
+        << "the failed save is said";
+    if (freedBeforeClose) std::filesystem::remove_all(table);
+    ASSERT_TRUE(m.s.settle(w));
+    m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), freedBeforeClose ? 0 : 1);
+
+    const std::vector<std::string> lines = linesOf(m.s.errorsBesidesSound());
+    ASSERT_EQ(lines.size(), 1u) << m.s.errors();
+    EXPECT_EQ(lines[0].rfind("cannot save ~/.SandyLobbo-1.6/000120.bin: ", 0), 0u) << lines[0];
+    if (freedBeforeClose) {
+        EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered once, at the exit";
+        const auto best = m.bestResult(LEVEL_WORLD_CUP);
+        ASSERT_TRUE(best) << "the table is written";
+        EXPECT_EQ(best->first, "Lobbo");
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(table)) << "nothing is written over it";
+    }
+    const GSettings kept = m.stored();
+    EXPECT_STREQ(kept.playerName, "Lobbo");
+    EXPECT_EQ(kept.totalScore, 0);
+    EXPECT_EQ(kept.levelStats[LEVEL_WORLD_CUP].gamesPlayed, 1) << "the settings are written whole";
+    EXPECT_FALSE(m.savedMatch());
+}
+
+}  // namespace
+
+TEST(FinishedMatch, ATableBlockedAtOkIsWrittenAtTheExitOnceItCanBe) { tableBlockedAtOk(true); }
+
+TEST(FinishedMatch, ATableStillBlockedAtTheExitEndsWithStatusOne) { tableBlockedAtOk(false); }
+
+// Autosave turned off in Options over the result screen of a resumed match:
+// the session's end leaves no saved match to resume.
+TEST(FinishedMatch, AutosaveTurnedOffOnTheResultScreenLeavesNoSavedMatch) {
+    SavedMatch m;
+    if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    ASSERT_TRUE(m.write(4));
+    const Window w = m.play();
+    ASSERT_NE(w, 0u) << m.s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "the saved match is resumed";
+    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(m.s, w, 90000)) << "the match is lost";
+    // A strip left of the menu and inside the options: the options draw
+    // their controls once they take input.
+    constexpr e2e::Area IN_OPTIONS = {230, 150, 5, 180};
+    const e2e::Shot result = e2e::shoot(m.s, w, IN_OPTIONS);
+    m.s.tap(XK_Escape);
+    ASSERT_TRUE(e2e::moveMenuFocusDown(m.s, w, 3));  // past New game, Pick game and Demo to Options
+    m.s.tap(XK_Return);
+    const auto optionsShown = [&] {
+        const e2e::Shot shot = e2e::shoot(m.s, w, IN_OPTIONS);
+        if (shot.pixels.size() != result.pixels.size()) return false;
+        size_t changed = 0;
+        for (size_t i = 0; i < shot.pixels.size(); ++i) changed += shot.pixels[i] != result.pixels[i];
+        return changed > shot.pixels.size() * 4 / 5;
+    };
+    ASSERT_TRUE(e2e::waitUntil(optionsShown)) << "the options open";
+    // From Ok to Autosave, off, Ok, each key handled before the next.
+    for (KeySym key : {XK_Up, XK_space, XK_Return}) {
+        m.s.tap(key);
+        ASSERT_TRUE(m.s.settle(w));
+    }
+    ASSERT_TRUE(e2e::waitUntil([&] { return !optionsShown(); })) << "back on the result screen";
+    m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), 0);
+    EXPECT_EQ(m.stored().autosave, 0) << "the options turned it off";
+    EXPECT_FALSE(m.savedMatch()) << "the finished match cannot come back";
+}

@@ -145,13 +145,16 @@ bool lossShown(Session& s, Window w) {
 
 bool waitForLossServingWhenAsked(Session& s, Window w, int timeoutMs) {
     constexpr Area RIGHT_SERVE_BALL = {465, 337, 28, 28};  // the ball held above the right head's serve spot
-    return waitUntil(
+    bool lost = false;
+    waitUntil(
         [&] {
-            if (lossShown(s, w)) return true;
+            if (!s.running()) return true;
+            if ((lost = lossShown(s, w))) return true;
             if (shareOf(shoot(s, w, RIGHT_SERVE_BALL), Picture::BEACH) < 0.2) s.tap(XK_Up);
             return false;
         },
         timeoutMs);
+    return lost;
 }
 
 int focusedMenuEntry(Session& s, Window w) {

@@ -26,7 +26,11 @@ struct Shot {
     Area area;
     std::vector<uint32_t> pixels;
     bool operator==(const Shot& other) const { return pixels == other.pixels; }
-    uint32_t at(int x, int y) const { return pixels[size_t((y - area.top) * area.width + (x - area.left))]; }
+    // No colour (0xFFFFFFFF) where nothing was read: the window went away.
+    uint32_t at(int x, int y) const {
+        const size_t i = size_t((y - area.top) * area.width + (x - area.left));
+        return i < pixels.size() ? pixels[i] : 0xFFFFFFFFu;
+    }
 };
 Shot shoot(Session& s, Window w, const Area& area);
 
@@ -78,6 +82,7 @@ bool lossShown(Session& s, Window w);
 // Waits until a match the human on the right plays standing still is lost.
 // A point the computer gives away (under the net, a fourth touch) hands the
 // serve to the human, whose ball then waits for a jump: the human serves.
+// False at the deadline, or as soon as the program has ended.
 bool waitForLossServingWhenAsked(Session& s, Window w, int timeoutMs);
 
 // The height of the main menu's entry that has the focus (its bright green

@@ -341,10 +341,23 @@ void Session::signal(int number) {
 bool Session::start(const std::string& path, const std::string& argv0, const std::string& cwd,
                     const std::vector<std::string>& environment, std::optional<rlim_t> fileSizeLimit,
                     const std::string& terminal) {
+    return program.start(path, {argv0.empty() ? path : argv0}, variablesWith(environment), cwd,
+                         outputFolder.path() + "out", outputFolder.path() + "err", fileSizeLimit, terminal);
+}
+
+bool Session::startUnder(const std::vector<std::string>& command, const std::string& path,
+                         const std::vector<std::string>& environment) {
+    if (command.empty()) return false;
+    std::vector<std::string> argv = command;
+    argv.push_back(path);
+    return program.start(command[0], argv, variablesWith(environment), "", outputFolder.path() + "out",
+                         outputFolder.path() + "err");
+}
+
+std::vector<std::string> Session::variablesWith(const std::vector<std::string>& environment) const {
     std::vector<std::string> variables = {"DISPLAY=" + x.name(), "HOME=" + home().substr(0, home().size() - 1)};
     variables.insert(variables.end(), environment.begin(), environment.end());
-    return program.start(path, {argv0.empty() ? path : argv0}, variables, cwd, outputFolder.path() + "out",
-                         outputFolder.path() + "err", fileSizeLimit, terminal);
+    return variables;
 }
 
 Window Session::waitForWindow(const std::string& title, int timeoutMs) {

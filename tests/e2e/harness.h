@@ -181,6 +181,10 @@ public:
     bool start(const std::string& path, const std::string& argv0 = "", const std::string& cwd = "",
                const std::vector<std::string>& environment = {},
                std::optional<rlim_t> fileSizeLimit = std::nullopt, const std::string& terminal = "");
+    // Starts the program as start() does, run by a command (its words, then
+    // the program's path), such as a tracer.
+    bool startUnder(const std::vector<std::string>& command, const std::string& path,
+                    const std::vector<std::string>& environment = {});
     // The top-level window with this title, given the keyboard focus; 0
     // when none appears in time or the program ends first.
     Window waitForWindow(const std::string& title, int timeoutMs = TIMEOUT_MS);
@@ -245,6 +249,9 @@ public:
     WindowFacts facts(Window window);
 
 private:
+    // DISPLAY and HOME of this session, then the entries given.
+    std::vector<std::string> variablesWith(const std::vector<std::string>& environment) const;
+
     VirtualDisplay x;
     TemporaryFolder homeFolder;
     TemporaryFolder outputFolder;
