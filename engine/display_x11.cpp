@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/error_output.h"
 #include "engine/window.h"
 #include "engine/x_error_line.h"
 
@@ -43,18 +44,18 @@ static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat
               ODisplayFormat::VISUAL_TRUE_COLOUR == TrueColor && ODisplayFormat::VISUAL_DIRECT_COLOUR == DirectColor);
 
 [[noreturn]] void fail(const char* message) {
-    fputs(message, stderr);
+    printError("%s", message);
     exit(EXIT_FAILURE);
 }
 
-// A line that cannot be written (standard error into a pipe whose reader
-// is gone) fails with EPIPE, SIGPIPE being ignored, and the save still
-// runs. No X call is made: the connection may be gone, or Xlib may be in
-// the middle of one. At once (_exit): no destructor may run, neither the X
-// objects' nor the audio kit's under its running thread.
+// The save comes first and the line after it, written only if it can be at
+// once (error_output.h): standard error may be a pipe that is full, or
+// whose reader is gone. No X call is made: the connection may be gone, or
+// Xlib may be in the middle of one. At once (_exit): no destructor may run,
+// neither the X objects' nor the audio kit's under its running thread.
 [[noreturn]] void endWithoutDisplay(const char* reason) {
-    fprintf(stderr, "%s: saving and ending\n", reason);
     if (windowOnDisplay) windowOnDisplay->finishSession();
+    printError("%s: saving and ending\n", reason);
     fflush(nullptr);
     _exit(EXIT_FAILURE);
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/error_output.h"
 #include "engine/platform.h"
 
 namespace {
@@ -131,7 +132,7 @@ bool syncFolder() {
 // false for the caller to pass on.
 bool reportSaveFailure(int n, const char* path, int error) {
     static std::set<int> reported;
-    if (reported.insert(n).second) fprintf(stderr, "cannot save %s: %s\n", shownPath(path).c_str(), strerror(error));
+    if (reported.insert(n).second) printError("cannot save %s: %s\n", shownPath(path).c_str(), strerror(error));
     return false;
 }
 
@@ -150,7 +151,7 @@ std::string shownPath(const char* path) {
 bool reportSavedNotOnDisk(int n, const char* path, int error) {
     static std::set<int> reported;
     if (reported.insert(n).second)
-        fprintf(stderr, "saved %s, but it may not be on the disk yet: %s\n", shownPath(path).c_str(), strerror(error));
+        printError("saved %s, but it may not be on the disk yet: %s\n", shownPath(path).c_str(), strerror(error));
     return true;
 }
 
@@ -225,13 +226,13 @@ bool removeUserFile(int n) {
     if (unlink(path) != 0) {
         if (errno == ENOENT) return true;
         const int error = errno;
-        fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
+        printError("cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
         return false;
     }
     // The file is gone even when the folder cannot be flushed.
     if (!syncFolder())
-        fprintf(stderr, "removed %s, but it may come back after a power cut: %s\n", shownPath(path).c_str(),
-                strerror(errno));
+        printError("removed %s, but it may come back after a power cut: %s\n", shownPath(path).c_str(),
+                   strerror(errno));
     return true;
 }
 

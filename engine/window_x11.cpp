@@ -31,6 +31,7 @@
 #include <cstdio>
 
 #include "engine/display_format.h"
+#include "engine/error_output.h"
 #include "engine/present_areas.h"
 #include "engine/quit_signals.h"
 #include "engine/seal/music.h"
@@ -123,7 +124,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     switch (xw->image.create(d, xw->window, xw->gc, s.rootVisual, s.rootDepth, s.format.bytesPerPixel, w, h)) {
     case OSharedImage::IMAGE_MADE: break;
     case OSharedImage::IMAGE_NO_MEMORY: fail("Could not allocate memory for whole image data so exiting...\n");
-    case OSharedImage::IMAGE_FAILED: fputs("OWindow: Cannot create Image Structure \n", stderr); return 0;
+    case OSharedImage::IMAGE_FAILED: printError("OWindow: Cannot create Image Structure \n"); return 0;
     }
 
     setTitle("%s", title);

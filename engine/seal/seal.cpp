@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/error_output.h"
 #include "engine/platform.h"
 
 std::atomic<int32_t> soundEnabled{1};
@@ -43,7 +44,7 @@ void tellSilent() {
         return;
     }
     silenceTold = true;
-    fprintf(stderr, "No sound device could be opened (tried %s): the game plays silent.\n", tried);
+    printError("No sound device could be opened (tried %s): the game plays silent.\n", tried);
 }
 
 void clearRequests() {

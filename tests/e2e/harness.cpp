@@ -220,14 +220,32 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     // Also here, so that the group exists before the caller signals it; a
     // child in a session of its own has made its group itself.
     if (terminal.empty()) setpgid(child, child);
-    if (errorPipe[1] >= 0) close(errorPipe[1]);
     errorReader = errorPipe[0];
+    errorWriter = errorPipe[1];
     return true;
 }
 
 void Process::closeErrorPipe() {
     if (errorReader >= 0) close(errorReader);
-    errorReader = -1;
+    if (errorWriter >= 0) close(errorWriter);
+    errorReader = errorWriter = -1;
+}
+
+bool Process::fillErrorPipe() {
+    if (errorReader < 0 || errorWriter < 0) return false;
+    // A description of its own that does not wait; the program's stays as
+    // it was.
+    const int own = open(("/proc/self/fd/" + std::to_string(errorWriter)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) return false;
+    // Whole pages first, then single bytes until not even one fits.
+    const std::string block(4096, '.');
+    while (write(own, block.data(), block.size()) > 0) {
+    }
+    while (write(own, block.data(), 1) > 0) {
+    }
+    const bool full = errno == EAGAIN;
+    close(own);
+    return full;
 }
 
 bool Process::running() {

@@ -114,12 +114,18 @@ public:
     // default), as under "program 2>&1 | head -n 1" once head has ended.
     void pipeErrors() { errorsToPipe = true; }
     void closeErrorPipe();
+    // Fills that pipe to the brim, as a chatty neighbour sharing it would,
+    // while its reader (this object) lives on and reads nothing: a write to
+    // standard error then finds no room, and a blocking one waits for ever.
+    // The program's descriptor keeps its flags. False without such a pipe.
+    bool fillErrorPipe();
 
 private:
     pid_t child = -1;
     std::optional<int> status;
     bool errorsToPipe = false;
     int errorReader = -1;
+    int errorWriter = -1;  // kept for fillErrorPipe
 };
 
 // Xvfb on a display number it picks itself, and the test's own connection.
@@ -194,6 +200,7 @@ public:
     // nothing of that run.
     void pipeErrors() { program.pipeErrors(); }
     void closeErrorPipe() { program.closeErrorPipe(); }
+    bool fillErrorPipe() { return program.fillErrorPipe(); }
     // Ends the virtual display under the running program (VirtualDisplay::end):
     // nothing that needs the display works afterwards.
     void endDisplay() { x.end(); }
