@@ -19,9 +19,9 @@
 // or a quit signal (quit_signals.h) came; onDestroy then saves the session.
 // A display that goes away (also a write to a connection that has closed:
 // SIGPIPE is ignored, write_signals.h), the window destroyed by another
-// client, or an X error ends the program at once with status 1: one line on
-// standard error (when that write fails, the rest still runs), then
-// onDestroy unless it has run already, and no destructor.
+// client, or an X error ends the program at once with status 1: onDestroy
+// unless it has run already, then one line on standard error when it can be
+// written at once (error_output.h), and no destructor.
 //
 // No X header is seen outside the engine: the X state lives in a private
 // structure of the X11 implementation (window_x11.cpp). A window that is
