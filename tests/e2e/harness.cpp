@@ -15,8 +15,11 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -167,6 +170,7 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     const pid_t parent = getpid();
     int errorPipe[2] = {-1, -1};
     if (std::exchange(errorsToPipe, false) && pipe2(errorPipe, O_CLOEXEC) != 0) return false;
+    const std::optional<OwnIpcNamespace> space = std::exchange(ipc, std::nullopt);
 
     child = fork();
     if (child < 0) {
@@ -207,6 +211,24 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
             if (t > 2) close(t);
         }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (space) {
+            // Only system calls here: the test process may have threads.
+            auto say = [](const char* line) { [[maybe_unused]] const ssize_t n = write(2, line, strlen(line)); };
+            if (unshare(CLONE_NEWIPC) != 0) {
+                say("cannot make an IPC namespace\n");
+                _exit(126);
+            }
+            if (space->segmentBytes > 0) {
+                const int id = shmget(IPC_PRIVATE, space->segmentBytes, IPC_CREAT | 0666);
+                void* at = id == 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
+                if (at == reinterpret_cast<void*>(-1)) {
+                    say("the namespace's first segment is not 0, or cannot be attached\n");
+                    _exit(126);
+                }
+                memset(at, SEGMENT_FILL, space->segmentBytes);
+                shmdt(at);
+            }
+        }
         if (fileSizeLimit) {
             rlimit limit{};
             if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
@@ -279,7 +301,8 @@ void Process::stop() {
     child = -1;
 }
 
-VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vector<std::string>& serverArguments) {
+VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vector<std::string>& serverArguments,
+                               std::optional<OwnIpcNamespace> serverIpc) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
     // Xvfb writes the display number it chose to this descriptor once it
@@ -288,6 +311,7 @@ VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vect
     std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
                                      screen, "-nolisten", "tcp", "-noreset"};
     argv.insert(argv.end(), serverArguments.begin(), serverArguments.end());
+    if (serverIpc) server.inOwnIpcNamespace(*serverIpc);
     const bool started = server.start("Xvfb", argv, {}, "", "", logs.path() + "xvfb.log");
     close(pipeEnds[1]);
     std::string number;
@@ -347,8 +371,9 @@ void VirtualDisplay::continueServer() {
     stopped = false;
 }
 
-Session::Session(int depth, const std::vector<std::string>& serverArguments)
-    : x(depth, 1024, 768, serverArguments) {}
+Session::Session(int depth, const std::vector<std::string>& serverArguments,
+                 std::optional<OwnIpcNamespace> serverIpc)
+    : x(depth, 1024, 768, serverArguments, serverIpc) {}
 
 Session::~Session() { program.stop(); }
 

@@ -79,6 +79,15 @@ private:
     TemporaryFolder folder;
 };
 
+// A System V IPC namespace of a child's own (needs root): its shared-memory
+// ids start again at 0, and no other namespace sees its segments. With a
+// size, one segment of that many bytes, each SEGMENT_FILL, is made there
+// before the program runs: the first there, so its id is 0.
+struct OwnIpcNamespace {
+    size_t segmentBytes = 0;  // 0: no segment
+};
+constexpr unsigned char SEGMENT_FILL = 0x5A;
+
 // A child process. stop() and the destructor end it (TERM, then KILL).
 class Process {
 public:
@@ -119,6 +128,8 @@ public:
     // standard error then finds no room, and a blocking one waits for ever.
     // The program's descriptor keeps its flags. False without such a pipe.
     bool fillErrorPipe();
+    // The next start runs the child in an IPC namespace of its own.
+    void inOwnIpcNamespace(OwnIpcNamespace space = {}) { ipc = space; }
 
 private:
     pid_t child = -1;
@@ -126,15 +137,18 @@ private:
     bool errorsToPipe = false;
     int errorReader = -1;
     int errorWriter = -1;  // kept for fillErrorPipe
+    std::optional<OwnIpcNamespace> ipc;
 };
 
 // Xvfb on a display number it picks itself, and the test's own connection.
 // Extra arguments go to the server (e.g. "-extension", "MIT-SHM" to run it
-// without shared-memory images).
+// without shared-memory images); given an IPC namespace, the server runs in
+// one of its own.
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(int depth = 24, int width = 1024, int height = 768,
-                            const std::vector<std::string>& serverArguments = {});
+                            const std::vector<std::string>& serverArguments = {},
+                            std::optional<OwnIpcNamespace> serverIpc = std::nullopt);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -174,7 +188,8 @@ struct WindowFacts {
 // One virtual display, a temporary HOME and one program at a time.
 class Session {
 public:
-    explicit Session(int depth = 24, const std::vector<std::string>& serverArguments = {});
+    explicit Session(int depth = 24, const std::vector<std::string>& serverArguments = {},
+                     std::optional<OwnIpcNamespace> serverIpc = std::nullopt);
     ~Session();
 
     bool displayOk() const { return x.ok(); }
@@ -200,6 +215,8 @@ public:
     // nothing of that run.
     void pipeErrors() { program.pipeErrors(); }
     void closeErrorPipe() { program.closeErrorPipe(); }
+    // The next start runs the program in an IPC namespace of its own.
+    void inOwnIpcNamespace() { program.inOwnIpcNamespace(); }
     bool fillErrorPipe() { return program.fillErrorPipe(); }
     // Ends the virtual display under the running program (VirtualDisplay::end):
     // nothing that needs the display works afterwards.
