@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/error_output.h"
 #include "engine/window.h"
@@ -62,7 +63,7 @@ static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat
 
 namespace {
 
-// Bits per pixel of a client image at the root depth, divided by 8.
+// Bits per pixel of a client image at the depth, divided by 8.
 int probeBytesPerPixel(Display* display, int depth) {
     static char probe[32];
     XImage* image = XCreateImage(display, nullptr, unsigned(depth), ZPixmap, 0, probe, 2, 2, 8, 0);
@@ -142,22 +143,39 @@ void initDisplay() {
     s.screen = DefaultScreen(s.display);
     s.rootDepth = DefaultDepth(s.display, s.screen);
     s.rootVisual = DefaultVisual(s.display, s.screen);
-    ODisplayFormat& f = s.format;
-    f.bytesPerPixel = probeBytesPerPixel(s.display, s.rootDepth);
 
-    // The window and its image use the root visual, so its depth, class and
-    // masks decide whether and how the surface is converted (the first
-    // listed visual when the root visual is somehow missing from the list).
+    // The window and its image use the chosen visual, so its depth, class
+    // and masks decide whether and how the surface is converted: the root
+    // visual when it can be drawn on, else a TrueColor visual of the screen
+    // (chooseVisual). A window of another visual than its parent's gets a
+    // colour map and a border of its own (create).
     XVisualInfo wanted;
     wanted.screen = s.screen;
     s.visuals = XGetVisualInfo(s.display, VisualScreenMask, &wanted, &s.visualCount);
-    const XVisualInfo* chosen = s.visualCount > 0 ? &s.visuals[0] : nullptr;
-    for (int i = 0; i < s.visualCount; ++i)
-        if (s.visuals[i].visual == s.rootVisual) chosen = &s.visuals[i];
-    f.depth = chosen ? chosen->depth : s.rootDepth;
-    f.visualClass = chosen ? chosen->c_class : -1;
-    if (f.bytesPerPixel != 1 && chosen)
-        f.setMasks(uint32_t(chosen->red_mask), uint32_t(chosen->green_mask), uint32_t(chosen->blue_mask));
+    std::vector<ODisplayFormat> formats(size_t(s.visualCount > 0 ? s.visualCount : 0));
+    int root = -1;
+    for (int i = 0; i < s.visualCount; ++i) {
+        const XVisualInfo& v = s.visuals[i];
+        ODisplayFormat& f = formats[size_t(i)];
+        f.depth = v.depth;
+        f.bytesPerPixel = probeBytesPerPixel(s.display, v.depth);
+        f.visualClass = v.c_class;
+        if (f.bytesPerPixel != 1) f.setMasks(uint32_t(v.red_mask), uint32_t(v.green_mask), uint32_t(v.blue_mask));
+        if (v.visual == s.rootVisual) root = i;
+    }
+    const int chosen = chooseVisual(formats.data(), s.visualCount, root);
+    if (chosen >= 0) {
+        s.format = formats[size_t(chosen)];
+        s.visual = s.visuals[chosen].visual;
+        s.depth = s.visuals[chosen].depth;
+    } else {
+        // No visual listed at all: the root's depth decides the refusal.
+        s.format.depth = s.rootDepth;
+        s.format.bytesPerPixel = probeBytesPerPixel(s.display, s.rootDepth);
+        s.format.visualClass = -1;
+        s.visual = s.rootVisual;
+        s.depth = s.rootDepth;
+    }
     s.descriptor = ConnectionNumber(s.display);
     int firstEvent = 0, firstError = 0;
     if (!XQueryExtension(s.display, "MIT-SHM", &s.sharedMemoryMajor, &firstEvent, &firstError))

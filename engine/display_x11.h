@@ -18,8 +18,9 @@ namespace x11 {
 
 // The process's one display connection and what the start-up learnt of it:
 // the libXt context and top-level widget, the default screen with its root
-// depth and visual, the pixel format the window's image takes, and the
-// connection's file descriptor. The window's own resources are OWindowX's.
+// depth and visual, the visual the window takes with its depth and the pixel
+// format of the window's image, and the connection's file descriptor. The
+// window's own resources are OWindowX's.
 struct XConnection {
     Display* display = nullptr;
     XtAppContext context = nullptr;
@@ -27,6 +28,8 @@ struct XConnection {
     int screen = 0;
     int rootDepth = 0;
     Visual* rootVisual = nullptr;
+    Visual* visual = nullptr;  // the window's: the root visual, or a TrueColor one (chooseVisual)
+    int depth = 0;             // of that visual
     XVisualInfo* visuals = nullptr;
     int visualCount = 0;
     int descriptor = -1;

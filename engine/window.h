@@ -98,8 +98,10 @@ public:
     virtual int doCommand(int command) { (void)command; return 0; }
 
     // Opens the display (once), the window, its icon, image and surface;
-    // returns onCreate's verdict (0 also when the image cannot be made). A
-    // display the game cannot draw on (a palette, or a pixel format it
+    // returns onCreate's verdict (0 also when the image cannot be made). The
+    // window takes the root visual, or a TrueColor one where the root visual
+    // cannot be drawn on (display_format.h). A display with no visual the
+    // game can draw on (a palette, DirectColor alone, or a pixel format it
     // cannot write), found right after the display is opened and before
     // onCreate, or an icon, property or memory failure ends the program with
     // status 1.

@@ -11,10 +11,15 @@
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
-// A display the game cannot draw on (a palette display such as depth 8, or
-// a pixel format no conversion can write) is refused by create, right after
-// the X start-up, before the game and its audio thread exist; every
-// true-colour format is converted by its masks.
+// The window takes the root visual when the game can draw on it, else a
+// TrueColor visual of the screen (beside a DirectColor root visual, whose
+// colour maps the game never fills and which would show black); a window
+// of a visual other than the root's gets a colour map and a border of its
+// own, and its icon is drawn for that visual. A screen with no visual the
+// game can draw on (a palette display such as depth 8, DirectColor alone,
+// or a pixel format no conversion can write) is refused by create, right
+// after the X start-up, before the game and its audio thread exist; every
+// TrueColor format is converted by its masks.
 //
 // The window destroyed by another client ends the game when the loop reads
 // its DestroyNotify; a BadWindow or BadDrawable on our window while the loop
@@ -63,6 +68,7 @@ struct OWindowX {
     XEvent event{};
     OSharedImage image;
     Pixmap iconPixmap = 0, iconMask = 0;
+    Colormap colormap = 0;  // the window's own, for a visual other than the root's
     GC gc = nullptr;
     Atom wmDeleteWindow = 0;
     bool focused = true;
@@ -90,14 +96,33 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     xw = new OWindowX;
     windowOnDisplay = this;
     const int screenWidth = DisplayWidth(d, s.screen), screenHeight = DisplayHeight(d, s.screen);
-    xw->window = XCreateSimpleWindow(d, RootWindow(d, s.screen), (screenWidth - w) / 2, (screenHeight - h) / 2,
-                                     unsigned(w), unsigned(h), 0, BlackPixel(d, s.screen),
-                                     WhitePixel(d, s.screen));
+    const int left = (screenWidth - w) / 2, top = (screenHeight - h) / 2;
+    const bool rootVisual = s.visual == s.rootVisual;
+    // The icon is drawn for the window's visual, colour map and depth.
+    XpmAttributes iconFormat{};
+    if (rootVisual) {
+        xw->window = XCreateSimpleWindow(d, RootWindow(d, s.screen), left, top, unsigned(w), unsigned(h), 0,
+                                         BlackPixel(d, s.screen), WhitePixel(d, s.screen));
+    } else {
+        // A window of another visual than its parent's cannot take the
+        // parent's colour map or border: it gets its own, for its visual.
+        xw->colormap = XCreateColormap(d, RootWindow(d, s.screen), s.visual, AllocNone);
+        XSetWindowAttributes attributes{};
+        attributes.colormap = xw->colormap;
+        attributes.border_pixel = 0;  // black
+        attributes.background_pixel = s.format.redMask | s.format.greenMask | s.format.blueMask;  // white
+        xw->window = XCreateWindow(d, RootWindow(d, s.screen), left, top, unsigned(w), unsigned(h), 0, s.depth,
+                                   InputOutput, s.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+        iconFormat.valuemask = XpmVisual | XpmColormap | XpmDepth;
+        iconFormat.visual = s.visual;
+        iconFormat.colormap = xw->colormap;
+        iconFormat.depth = unsigned(s.depth);
+    }
     width = w;
     height = h;
 
     if (XpmCreatePixmapFromData(d, xw->window, const_cast<char**>(windowIconXpm), &xw->iconPixmap,
-                                &xw->iconMask, nullptr) != XpmSuccess)
+                                &xw->iconMask, rootVisual ? nullptr : &iconFormat) != XpmSuccess)
         fail("Count an error while creating icon pixmap, exiting...\n");
     XTextProperty windowName, iconText;
     if (!setTextProperty(title, windowName)) fail("Cannot set properties for a window, exiting.\n");
@@ -121,7 +146,7 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     XFree(iconText.value);
 
     xw->gc = XCreateGC(d, xw->window, 0, nullptr);
-    switch (xw->image.create(d, xw->window, xw->gc, s.rootVisual, s.rootDepth, s.format.bytesPerPixel, w, h)) {
+    switch (xw->image.create(d, xw->window, xw->gc, s.visual, s.depth, s.format.bytesPerPixel, w, h)) {
     case OSharedImage::IMAGE_MADE: break;
     case OSharedImage::IMAGE_NO_MEMORY: fail("Could not allocate memory for whole image data so exiting...\n");
     case OSharedImage::IMAGE_FAILED: printError("OWindow: Cannot create Image Structure \n"); return 0;
@@ -152,6 +177,7 @@ void OWindow::releaseDisplay() {
     if (xw->window) XDestroyWindow(d, xw->window);
     if (xw->iconPixmap) XFreePixmap(d, xw->iconPixmap);
     if (xw->iconMask) XFreePixmap(d, xw->iconMask);
+    if (xw->colormap) XFreeColormap(d, xw->colormap);
     delete xw;
     xw = nullptr;
     windowOnDisplay = nullptr;

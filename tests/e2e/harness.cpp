@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -529,9 +530,32 @@ std::vector<uint32_t> Session::colours(Window window, int left, int top, int w, 
     std::vector<uint32_t> result;
     result.reserve(size_t(w) * size_t(h));
     const Visual* v = a.visual;
+    // DirectColor: each channel's part of the pixel indexes that channel's
+    // map. One query of the entries 0..n-1, each index in all three parts,
+    // reads the three maps at once.
+    std::vector<XColor> maps;
+    if (v->c_class == DirectColor && a.colormap != None) {
+        const int entries = 1 << std::max({__builtin_popcountl(v->red_mask), __builtin_popcountl(v->green_mask),
+                                           __builtin_popcountl(v->blue_mask)});
+        maps.resize(size_t(entries));
+        auto place = [](unsigned long index, unsigned long mask) {
+            const unsigned long most = mask >> __builtin_ctzl(mask);
+            return (std::min(index, most) << __builtin_ctzl(mask)) & mask;
+        };
+        for (int i = 0; i < entries; ++i)
+            maps[size_t(i)].pixel = place(i, v->red_mask) | place(i, v->green_mask) | place(i, v->blue_mask);
+        XQueryColors(d, a.colormap, maps.data(), entries);
+    }
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             const unsigned long pixel = XGetPixel(image, px, py);
+            if (!maps.empty()) {
+                auto index = [&](unsigned long mask) { return (pixel & mask) >> __builtin_ctzl(mask); };
+                result.push_back(uint32_t((maps[index(v->red_mask)].red >> 8) << 16 |
+                                          (maps[index(v->green_mask)].green >> 8) << 8 |
+                                          maps[index(v->blue_mask)].blue >> 8));
+                continue;
+            }
             result.push_back(uint32_t(channel(pixel, v->red_mask) << 16 | channel(pixel, v->green_mask) << 8 |
                                       channel(pixel, v->blue_mask)));
         }

@@ -261,7 +261,9 @@ public:
     bool settle(Window window, int timeoutMs = TIMEOUT_MS);
 
     // The window's pixels as 0xRRGGBB, row by row (empty when unreadable);
-    // at a depth below 24 the low bits of each channel are 0.
+    // at a depth below 24 the low bits of each channel are 0. A DirectColor
+    // window's pixels are looked up in its colour map, as the screen shows
+    // them (a map nobody filled shows black).
     std::vector<uint32_t> colours(Window window, int left, int top, int w, int h);
     uint32_t colourAt(Window window, int px, int py);
     // The colour as the display can hold it (the bits colours() can give).
