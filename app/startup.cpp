@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "engine/error_output.h"
+#include "engine/line_output.h"
 #include "engine/platform.h"
 #include "engine/text.h"
 
@@ -88,8 +88,7 @@ int startUp(const char* startPath) {
         printError("The program's path is too long to look for its data beside it.\n");
         [[fallthrough]];
     case DATA_MISSING:
-        fputs("Error open resource. Please reinstall. \n", stdout);
-        fflush(stdout);
+        printOutput("Error open resource. Please reinstall. \n");
         return -1;
     }
 

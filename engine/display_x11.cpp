@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/error_output.h"
+#include "engine/line_output.h"
 #include "engine/window.h"
 #include "engine/x_error_line.h"
 
@@ -50,7 +50,7 @@ static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat
 }
 
 // The save comes first and the line after it, written only if it can be at
-// once (error_output.h): standard error may be a pipe that is full, or
+// once (line_output.h): standard error may be a pipe that is full, or
 // whose reader is gone. No X call is made: the connection may be gone, or
 // Xlib may be in the middle of one. At once (_exit): no destructor may run,
 // neither the X objects' nor the audio kit's under its running thread.

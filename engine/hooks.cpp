@@ -1,6 +1,6 @@
 #include "engine/platform.h"
 
-#include "engine/error_output.h"
+#include "engine/line_output.h"
 
 char dataDirectory[1024] = "";
 char userDirectory[1024] = "";

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/error_output.h"
+#include "engine/line_output.h"
 #include "engine/platform.h"
 
 namespace {

@@ -21,7 +21,7 @@
 // SIGPIPE is ignored, write_signals.h), the window destroyed by another
 // client, or an X error ends the program at once with status 1: onDestroy
 // unless it has run already, then one line on standard error when it can be
-// written at once (error_output.h), and no destructor.
+// written at once (line_output.h), and no destructor.
 //
 // No X header is seen outside the engine: the X state lives in a private
 // structure of the X11 implementation (window_x11.cpp). A window that is

@@ -36,7 +36,7 @@
 #include <cstdio>
 
 #include "engine/display_format.h"
-#include "engine/error_output.h"
+#include "engine/line_output.h"
 #include "engine/present_areas.h"
 #include "engine/quit_signals.h"
 #include "engine/seal/music.h"

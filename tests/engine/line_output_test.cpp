@@ -1,7 +1,7 @@
-// Lines on standard error, whatever it is: each case gives a child process
-// its own standard error and has it print one line there; the child must
-// end at once however full or gone the reader is, and what it wrote is read
-// back from the other side.
+// Lines on standard error and standard output, whatever they are: each case
+// gives a child process its own stream and has it print one line there; the
+// child must end at once however full or gone the reader is, and what it
+// wrote is read back from the other side.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,11 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/error_output.h"
+#include "engine/line_output.h"
 
 namespace {
 
-// Where the child's standard error goes.
+// Where the child's stream goes.
 enum class Destination {
     PIPE,             // a pipe with room, its reader alive
     FULL_PIPE,        // a pipe filled to the brim, its reader alive and not reading
@@ -33,6 +33,7 @@ enum class Destination {
 
 struct Case {
     const char* name;
+    int stream;  // STDERR_FILENO: printError; STDOUT_FILENO: printOutput
     Destination destination;
     const char* expected;  // what the reader finds beyond what was there before
 };
@@ -86,14 +87,17 @@ int endOf(pid_t child) {
 
 }  // namespace
 
-TEST(ErrorOutput, ALineNeverWaitsAndArrivesWholeWhereThereIsRoom) {
+TEST(LineOutput, ALineNeverWaitsAndArrivesWholeWhereThereIsRoom) {
+    constexpr int ERR = STDERR_FILENO, OUT = STDOUT_FILENO;
     const Case cases[] = {
-        {"a pipe with room", Destination::PIPE, "line 7\n"},
-        {"a full pipe whose reader lives", Destination::FULL_PIPE, ""},
-        {"a pipe whose reader is gone", Destination::PIPE_WITHOUT_READER, ""},
-        {"a file that holds a line", Destination::FILE_WITH_TEXT, "line 7\n"},
-        {"a full socket", Destination::FULL_SOCKET, ""},
-        {"no standard error", Destination::CLOSED, ""},
+        {"a pipe with room", ERR, Destination::PIPE, "line 7\n"},
+        {"a full pipe whose reader lives", ERR, Destination::FULL_PIPE, ""},
+        {"a pipe whose reader is gone", ERR, Destination::PIPE_WITHOUT_READER, ""},
+        {"a file that holds a line", ERR, Destination::FILE_WITH_TEXT, "line 7\n"},
+        {"a full socket", ERR, Destination::FULL_SOCKET, ""},
+        {"no standard error", ERR, Destination::CLOSED, ""},
+        {"standard output, a pipe with room", OUT, Destination::PIPE, "line 7\n"},
+        {"standard output, a full pipe whose reader lives", OUT, Destination::FULL_PIPE, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,10 +143,11 @@ TEST(ErrorOutput, ALineNeverWaitsAndArrivesWholeWhereThereIsRoom) {
         if (child == 0) {
             // At their defaults, as for a program that has not ignored them.
             signal(SIGPIPE, SIG_DFL);
-            if (writer >= 0) dup2(writer, STDERR_FILENO);
-            else close(STDERR_FILENO);
+            if (writer >= 0) dup2(writer, c.stream);
+            else close(c.stream);
             errno = 1234;
-            printError("line %d\n", 7);
+            if (c.stream == STDERR_FILENO) printError("line %d\n", 7);
+            else printOutput("line %d\n", 7);
             _exit(errno == 1234 ? 0 : 3);
         }
         const int status = endOf(child);
