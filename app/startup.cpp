@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "engine/line_output.h"
 #include "engine/platform.h"
 #include "engine/text.h"
 
@@ -84,11 +85,10 @@ int startUp(const char* startPath) {
     case DATA_BESIDE_PROGRAM:
         break;
     case DATA_START_PATH_LONG:
-        fputs("The program's path is too long to look for its data beside it.\n", stderr);
+        printError("The program's path is too long to look for its data beside it.\n");
         [[fallthrough]];
     case DATA_MISSING:
-        fputs("Error open resource. Please reinstall. \n", stdout);
-        fflush(stdout);
+        printOutput("Error open resource. Please reinstall. \n");
         return -1;
     }
 
@@ -100,16 +100,16 @@ int startUp(const char* startPath) {
             // Said once here rather than by every save; without the folder
             // there is no per-user directory for the rest of the run.
             const int error = errno;
-            fprintf(stderr, "cannot make %s: %s; settings and best results will not be kept.\n",
-                    shownPath(userDirectory).c_str(), strerror(error));
+            printError("cannot make %s: %s; settings and best results will not be kept.\n",
+                       shownPath(userDirectory).c_str(), strerror(error));
             userDirectory[0] = 0;
         }
         break;
     case HOME_UNSET:
-        fputs("HOME is not set: settings and best results will not be kept.\n", stderr);
+        printError("HOME is not set: settings and best results will not be kept.\n");
         break;
     case HOME_TOO_LONG:
-        fputs("HOME is too long: settings and best results will not be kept.\n", stderr);
+        printError("HOME is too long: settings and best results will not be kept.\n");
         break;
     }
     return 0;

@@ -137,6 +137,7 @@ const char* const REFUSAL_REASONS[] = {
     "",
     "",
     "it is a palette display",
+    "its colours go through colour maps (DirectColor), and it has no TrueColor visual",
     "its visual class is unknown",
     "only 2-, 3- and 4-byte pixels can be written",
     "a colour mask is empty",
@@ -172,7 +173,8 @@ void ODisplayFormat::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
 int ODisplayFormat::verdict() const {
     if (depth == 8) return DISPLAY_DEPTH_8;
     if (visualClass >= VISUAL_STATIC_GRAY && visualClass <= VISUAL_PSEUDO_COLOUR) return DISPLAY_PALETTE;
-    if (visualClass != VISUAL_TRUE_COLOUR && visualClass != VISUAL_DIRECT_COLOUR) return DISPLAY_UNKNOWN_CLASS;
+    if (visualClass == VISUAL_DIRECT_COLOUR) return DISPLAY_DIRECT_COLOUR;
+    if (visualClass != VISUAL_TRUE_COLOUR) return DISPLAY_UNKNOWN_CLASS;
     if (bytesPerPixel < 2 || bytesPerPixel > 4) return DISPLAY_PIXEL_SIZE;
     const uint32_t masks[] = {redMask, greenMask, blueMask};
     const uint32_t pixelBits = bytesPerPixel == 4 ? 0xFFFFFFFFu : (1u << (bytesPerPixel * 8)) - 1;
@@ -195,6 +197,21 @@ void ODisplayFormat::refusalLine(char* line, size_t size) const {
     else
         snprintf(line, size, "Cannot draw on a display of depth %d in %d-byte pixels: %s\n", depth, bytesPerPixel,
                  REFUSAL_REASONS[v]);
+}
+
+int chooseVisual(const ODisplayFormat* formats, int count, int root) {
+    if (count <= 0) return -1;
+    if (root < 0 || root >= count) root = -1;
+    if (root >= 0 && formats[root].verdict() == DISPLAY_DRAWABLE) return root;
+    const int rootDepth = root >= 0 ? formats[root].depth : -1;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (formats[i].verdict() != DISPLAY_DRAWABLE) continue;
+        auto rank = [&](int k) { return formats[k].depth == rootDepth ? INT32_MAX : formats[k].depth; };
+        if (best < 0 || rank(i) > rank(best)) best = i;
+    }
+    if (best >= 0) return best;
+    return root >= 0 ? root : 0;
 }
 
 int convertRect(const ODisplayFormat& f, const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch,

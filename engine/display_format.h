@@ -1,19 +1,23 @@
-// The display's pixel format, whether the game can draw on it, and the
-// conversion of surface pixels into it.
+// The display's pixel format, whether the game can draw on it, which of a
+// screen's visuals the window takes, and the conversion of surface pixels
+// into it.
 //
 // The surface holds three bytes a pixel (blue, green, red). A true-colour
-// display takes pixels of 2, 3 or 4 bytes in which each colour has a mask:
+// visual takes pixels of 2, 3 or 4 bytes in which each colour has a mask:
 // each 8-bit channel is narrowed or widened to its mask's width (a wider
 // channel repeats its top bits in the low ones, so 255 gives all ones) and
 // placed at the mask's shift; the pixel is written whole, low byte first,
 // its other bits 0. That covers depth 15 and 16 in 2 bytes, 24 in 3 or 4
 // and 30 (10 bits a colour) in 4. Depth 24 in the surface's own byte order
 // is copied; every other format goes through per-channel tables, the way
-// chosen once per call. A palette display, and a pixel size or masks that
-// no pixel can be written with, are refused (verdict), and create stops
-// the game with the one line that says why (refusalLine). Nothing here
-// talks to X, so the rule and the conversion are tested with made-up
-// formats.
+// chosen once per call. A visual that looks its colours up in colour maps
+// (a palette, or DirectColor, whose maps the game never fills: its window
+// would stay black), and a pixel size or masks that no pixel can be written
+// with, cannot be drawn on (verdict). The window takes the root visual when
+// it can be drawn on, else a TrueColor visual of the screen that can
+// (chooseVisual); a screen with none is refused, and create stops the game
+// with the one line that says why (refusalLine). Nothing here talks to X,
+// so the rules and the conversion are tested with made-up formats.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +27,7 @@ enum DisplayVerdict : int {
     DISPLAY_DRAWABLE = 0,
     DISPLAY_DEPTH_8,        // a palette display of depth 8, with its own message
     DISPLAY_PALETTE,        // a visual class that looks its pixels up in a colour map
+    DISPLAY_DIRECT_COLOUR,  // DirectColor: each colour of the pixel looked up in a colour map
     DISPLAY_UNKNOWN_CLASS,  // a visual class X does not define
     DISPLAY_PIXEL_SIZE,     // pixels other than 2, 3 or 4 bytes
     DISPLAY_MASK_EMPTY,     // a colour has no bits
@@ -33,7 +38,9 @@ enum DisplayVerdict : int {
 
 struct ODisplayFormat {
     // Visual classes, numbered as X numbers them: the first four look their
-    // pixels up in a colour map, the last two hold the colours in the pixel.
+    // pixels up in a colour map; TrueColor holds the colours in the pixel;
+    // DirectColor holds in the pixel one index for each colour, looked up
+    // in that colour's map.
     enum : int32_t {
         VISUAL_STATIC_GRAY = 0,
         VISUAL_GRAY_SCALE = 1,
@@ -64,6 +71,14 @@ struct ODisplayFormat {
     // size; empty when the format is drawable.
     void refusalLine(char* line, size_t size) const;
 };
+
+// The index of the visual the window takes among a screen's visuals, given
+// their formats and the index of the root visual (-1 when it is not
+// listed): the root visual when it can be drawn on; else a TrueColor visual
+// that can, of the root's depth where there is one, else of the greatest
+// depth, the first listed of those; else the root visual (the first listed
+// when it is not listed), which is then refused. -1 for an empty list.
+int chooseVisual(const ODisplayFormat* formats, int count, int root);
 
 // What convertRect did with the rectangle.
 enum : int {

@@ -1,6 +1,6 @@
 #include "engine/platform.h"
 
-#include <cstdio>
+#include "engine/line_output.h"
 
 char dataDirectory[1024] = "";
 char userDirectory[1024] = "";
@@ -11,7 +11,7 @@ void (*errorListener)(const char*) = nullptr;
 }
 
 void showError(const char* text) {
-    fprintf(stderr, "%s\n", text ? text : "");
+    printError("%s\n", text ? text : "");
     if (errorListener) errorListener(text);
 }
 void setErrorListener(void (*listener)(const char*)) { errorListener = listener; }

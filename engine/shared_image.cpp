@@ -29,6 +29,18 @@ bool localConnection(Display* d) {
            address.ss_family == AF_UNIX;
 }
 
+// The server has attached our segment itself: it counts two attaches, ours
+// and the server's. A server in another IPC namespace (a container that
+// shares the X socket but not the IPC namespace) reads the same id as
+// another segment of its own, or as none: then the count stays at ours
+// alone, whatever the server answered. Were the image put from there, the
+// window would show that other segment's bytes, or the first put would be
+// refused because the other segment is too small.
+bool attachedByServer(int id) {
+    shmid_ds state{};
+    return shmctl(id, IPC_STAT, &state) == 0 && state.shm_nattch >= 2;
+}
+
 int attachError = 0;
 
 int noteAttachError(Display*, XErrorEvent* error) {
@@ -93,11 +105,20 @@ bool OSharedImage::makeShared(Visual* visual, int depth, int bytesPerPixel, int 
     XErrorHandler previous = XSetErrorHandler(noteAttachError);
     const Status attached = XShmAttach(d, &segment);
     XSync(d, False);
+    const bool serverAttached = attached && attachError == 0;
+    const bool ours = serverAttached && attachedByServer(segment.shmid);
+    // The server attached another segment that has our id in its own IPC
+    // namespace: it lets go of that one (an error doing so is caught here
+    // too), and it never gets a put.
+    if (serverAttached && !ours) {
+        XShmDetach(d, &segment);
+        XSync(d, False);
+    }
     // Marked for removal as soon as the server has attached it: the segment
     // goes when both sides let go of it, however the program ends.
     shmctl(segment.shmid, IPC_RMID, nullptr);
     XSetErrorHandler(previous);
-    if (!attached || attachError != 0) {
+    if (!ours) {
         XDestroyImage(made);
         shmdt(segment.shmaddr);
         segment = XShmSegmentInfo{};

@@ -11,8 +11,9 @@
 // late (a busy server, which keeps the shared image) from one that never
 // comes. A server that twice has sent none by the round trip's answer gets
 // its pictures by plain XPutImage from then on. Without the extension, on a
-// remote display, or when the server cannot attach the segment, the image
-// lives in our own memory and travels with each request.
+// remote display, or when the server cannot attach the segment or attaches
+// another one under the same id (an X server in another IPC namespace), the
+// image lives in our own memory and travels with each request.
 //
 // X11 only: included by the window's X11 side and by the tests that drive
 // it on a virtual display.

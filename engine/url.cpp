@@ -32,8 +32,14 @@ bool isWebAddress(const char* address) {
 
 int openUrl(const char* address) {
     if (!address || !isWebAddress(address)) return -1;
-    // Everything the grandchild needs is ready before the fork: after it,
-    // only the write signals' reset, exec and _exit are called.
+    // Everything the grandchild needs is ready before the fork. After it the
+    // child only forks again and ends with _exit; the grandchild gives the
+    // write signals their defaults back (signal), then calls execvp with
+    // each browser name in turn, which reads PATH from the environment and
+    // tries execve on the name in each of its folders, and ends with _exit
+    // when none started. POSIX does not count execvp among the calls safe
+    // in the child of a threaded program (the audio thread runs by then);
+    // glibc's builds each path on the stack and takes no lock.
     char* arguments[] = {const_cast<char*>(address), const_cast<char*>(address), nullptr};
     const pid_t child = fork();
     if (child < 0) return -1;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/line_output.h"
 #include "engine/platform.h"
 
 namespace {
@@ -131,7 +132,7 @@ bool syncFolder() {
 // false for the caller to pass on.
 bool reportSaveFailure(int n, const char* path, int error) {
     static std::set<int> reported;
-    if (reported.insert(n).second) fprintf(stderr, "cannot save %s: %s\n", shownPath(path).c_str(), strerror(error));
+    if (reported.insert(n).second) printError("cannot save %s: %s\n", shownPath(path).c_str(), strerror(error));
     return false;
 }
 
@@ -139,7 +140,7 @@ bool reportSaveFailure(int n, const char* path, int error) {
 // returns false for the caller to pass on.
 bool reportRemoveFailure(int n, const char* path, int error) {
     static std::set<int> reported;
-    if (reported.insert(n).second) fprintf(stderr, "cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
+    if (reported.insert(n).second) printError("cannot remove %s: %s\n", shownPath(path).c_str(), strerror(error));
     return false;
 }
 
@@ -158,7 +159,7 @@ std::string shownPath(const char* path) {
 bool reportSavedNotOnDisk(int n, const char* path, int error) {
     static std::set<int> reported;
     if (reported.insert(n).second)
-        fprintf(stderr, "saved %s, but it may not be on the disk yet: %s\n", shownPath(path).c_str(), strerror(error));
+        printError("saved %s, but it may not be on the disk yet: %s\n", shownPath(path).c_str(), strerror(error));
     return true;
 }
 
@@ -236,8 +237,8 @@ bool removeUserFile(int n) {
     }
     // The file is gone even when the folder cannot be flushed.
     if (!syncFolder())
-        fprintf(stderr, "removed %s, but it may come back after a power cut: %s\n", shownPath(path).c_str(),
-                strerror(errno));
+        printError("removed %s, but it may come back after a power cut: %s\n", shownPath(path).c_str(),
+                   strerror(errno));
     return true;
 }
 

@@ -19,9 +19,9 @@
 // or a quit signal (quit_signals.h) came; onDestroy then saves the session.
 // A display that goes away (also a write to a connection that has closed:
 // SIGPIPE is ignored, write_signals.h), the window destroyed by another
-// client, or an X error ends the program at once with status 1: one line on
-// standard error (when that write fails, the rest still runs), then
-// onDestroy unless it has run already, and no destructor.
+// client, or an X error ends the program at once with status 1: onDestroy
+// unless it has run already, then one line on standard error when it can be
+// written at once (line_output.h), and no destructor.
 //
 // No X header is seen outside the engine: the X state lives in a private
 // structure of the X11 implementation (window_x11.cpp). A window that is
@@ -98,8 +98,10 @@ public:
     virtual int doCommand(int command) { (void)command; return 0; }
 
     // Opens the display (once), the window, its icon, image and surface;
-    // returns onCreate's verdict (0 also when the image cannot be made). A
-    // display the game cannot draw on (a palette, or a pixel format it
+    // returns onCreate's verdict (0 also when the image cannot be made). The
+    // window takes the root visual, or a TrueColor one where the root visual
+    // cannot be drawn on (display_format.h). A display with no visual the
+    // game can draw on (a palette, DirectColor alone, or a pixel format it
     // cannot write), found right after the display is opened and before
     // onCreate, or an icon, property or memory failure ends the program with
     // status 1.

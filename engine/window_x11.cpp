@@ -1,7 +1,9 @@
-// The X11 side of OWindow: start-up through libXt, the window with its icon
-// and window-manager properties, the loop's waits, and the decoding of X
-// events into the window's hooks. The window's image in the display's
-// format, and how a present reaches the server, are shared_image.cpp's.
+// The X11 side of OWindow: the window with its icon and window-manager
+// properties, the loop's waits, the decoding of X events into the window's
+// hooks, and the present. The display's start-up, the error handlers and
+// the ending without a display are display_x11.cpp's; the window's image in
+// the display's format, and how a present reaches the server, are
+// shared_image.cpp's.
 //
 // One display connection serves the process (connection). The window's
 // pixels live twice: in the 24-bit surface that everything draws into, and
@@ -9,220 +11,49 @@
 // presented picture, so expose and focus-in are answered from it without
 // asking the game to draw.
 //
-// A display the game cannot draw on (a palette display such as depth 8, or
-// a pixel format no conversion can write) is refused by create, right after
-// the X start-up, before the game and its audio thread exist; every
-// true-colour format is converted by its masks.
+// The window takes the root visual when the game can draw on it, else a
+// TrueColor visual of the screen (beside a DirectColor root visual, whose
+// colour maps the game never fills and which would show black); a window
+// of a visual other than the root's gets a colour map and a border of its
+// own, and its icon is drawn for that visual. A screen with no visual the
+// game can draw on (a palette display such as depth 8, DirectColor alone,
+// or a pixel format no conversion can write) is refused by create, right
+// after the X start-up, before the game and its audio thread exist; every
+// TrueColor format is converted by its masks.
 //
-// Three ways the display can fail the game end it the same way: one line on
-// standard error, the session saved with no X call (finishSession), status
-// 1, and no destructor run. A lost connection (the X server ended, the
-// connection was killed, or a write found it closed: main ignores SIGPIPE,
-// so the write fails and Xlib sees it) ends it from Xlib's I/O error
-// handler; the window destroyed by another client ends it when the loop
-// reads its DestroyNotify; an X error ends it in Xlib's words, from the X
-// error handler, except a BadWindow or BadDrawable on our window while the
-// loop runs: that one is held, and the loop ends the game at the end of its
-// pass, as a destroyed window when the DestroyNotify that came before the
-// error is found, else as the error (endOnWindowError).
+// The window destroyed by another client ends the game when the loop reads
+// its DestroyNotify; a BadWindow or BadDrawable on our window while the loop
+// runs is held by the X error handler, and the loop ends the game at the end
+// of its pass, as a destroyed window when the DestroyNotify that came before
+// the error is found, else as the error (endOnWindowError).
 #include "engine/window.h"
 
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/display_format.h"
+#include "engine/line_output.h"
 #include "engine/present_areas.h"
 #include "engine/quit_signals.h"
 #include "engine/seal/music.h"
 #include "engine/shared_image.h"
 #include "engine/window_icon.h"
-#include "engine/x_error_line.h"
 
 // The X headers come last: they define macros such as None and Status.
-#include <X11/Intrinsic.h>
-#include <X11/Xlib.h>
-#include <X11/Xmu/Editres.h>
-#include <X11/Xutil.h>
+#include "engine/display_x11.h"
 #include <X11/xpm.h>
+
+using namespace x11;
 
 namespace {
 
 constexpr long EVENT_MASK = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | PointerMotionHintMask | ExposureMask | FocusChangeMask |
                             StructureNotifyMask;
-
-// The process's one display connection and what the start-up learnt of it:
-// the libXt context and top-level widget, the default screen with its root
-// depth and visual, the pixel format the window's image takes, and the
-// connection's file descriptor. The window's own resources are OWindowX's.
-struct XConnection {
-    Display* display = nullptr;
-    XtAppContext context = nullptr;
-    Widget topLevel = nullptr;
-    int screen = 0;
-    int rootDepth = 0;
-    Visual* rootVisual = nullptr;
-    XVisualInfo* visuals = nullptr;
-    int visualCount = 0;
-    int descriptor = -1;
-    int sharedMemoryMajor = 0;  // MIT-SHM's major opcode, 0 without it (names its requests in errors)
-    ODisplayFormat format;
-};
-
-XConnection connection;
-
-// The format takes X's own numbers of the visual classes.
-static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat::VISUAL_GRAY_SCALE == GrayScale &&
-              ODisplayFormat::VISUAL_STATIC_COLOUR == StaticColor &&
-              ODisplayFormat::VISUAL_PSEUDO_COLOUR == PseudoColor &&
-              ODisplayFormat::VISUAL_TRUE_COLOUR == TrueColor && ODisplayFormat::VISUAL_DIRECT_COLOUR == DirectColor);
-
-// Fatal set-up failures end the program with a failure status.
-[[noreturn]] void fail(const char* message) {
-    fputs(message, stderr);
-    exit(EXIT_FAILURE);
-}
-
-// Bits per pixel of a client image at the root depth, divided by 8.
-int probeBytesPerPixel(Display* display, int depth) {
-    static char probe[32];
-    XImage* image = XCreateImage(display, nullptr, unsigned(depth), ZPixmap, 0, probe, 2, 2, 8, 0);
-    if (!image) return 0;
-    const int bytes = image->bits_per_pixel / 8;
-    image->data = nullptr;  // the buffer is not the image's to free
-    XDestroyImage(image);
-    return bytes;
-}
-
-// The window on the display and its id, for the error handlers.
-OWindow* windowOnDisplay = nullptr;
-Window windowId = 0;
-
-// Ends the program when the display failed it: the reason on standard
-// error, the session saved, status 1. A line that cannot be written (standard
-// error into a pipe whose reader is gone) fails with EPIPE, SIGPIPE being
-// ignored, and the save still runs. No X call is made: the connection may
-// be gone, or Xlib may be in the middle of one. At once (_exit): no
-// destructor may run, neither the X objects' nor the audio kit's under its
-// running thread.
-[[noreturn]] void endWithoutDisplay(const char* reason) {
-    fprintf(stderr, "%s: saving and ending\n", reason);
-    if (windowOnDisplay) windowOnDisplay->finishSession();
-    fflush(nullptr);
-    _exit(EXIT_FAILURE);
-}
-
-const char* const WINDOW_DESTROYED = "the window was destroyed";
-
-// Xlib calls this when the connection is lost and ends the program when it
-// returns.
-int endOnLostConnection(Display*) { endWithoutDisplay("the display went away"); }
-
-// Xlib's words for an X error in one line. The texts come from Xlib's
-// tables and its local error database: no request is made.
-void describeXError(Display* d, const XErrorEvent& e, char* out, size_t size) {
-    char text[128], request[128] = "", key[64];
-    XGetErrorText(d, e.error_code, text, sizeof text);
-    const char* extension = "";
-    if (e.request_code < 128) {
-        snprintf(key, sizeof key, "%d", e.request_code);
-        XGetErrorDatabaseText(d, "XRequest", key, "", request, sizeof request);
-    } else if (e.request_code == connection.sharedMemoryMajor) {
-        extension = "MIT-SHM";
-        snprintf(key, sizeof key, "%s.%d", extension, e.minor_code);
-        XGetErrorDatabaseText(d, "XRequest", key, "", request, sizeof request);
-    }
-    OXError error;
-    error.text = text;
-    error.major = e.request_code;
-    error.minor = e.minor_code;
-    error.extension = extension;
-    error.request = request;
-    error.resource = e.resourceid;
-    formatXErrorLine(out, size, error);
-}
-
-// An error that named the window while the loop runs, held for the loop
-// (windowErrorHeld): the window may have been destroyed, and then its
-// DestroyNotify waits in the queue.
-char heldWindowError[320];
-bool windowErrorHeld = false;
-
-// Xlib calls this for every X error that no temporary handler takes (the
-// shared image's attach installs one of its own and puts this one back).
-// An error ends the program, saved first, in one line. One exception: a
-// request that named the window after another client destroyed it fails
-// with BadWindow or BadDrawable, and Xlib reports that as soon as it reads
-// it, while the DestroyNotify that came before it in the stream still waits
-// in the queue; the loop looks for that first (endOnWindowError).
-int endOnXError(Display* d, XErrorEvent* e) {
-    char line[sizeof heldWindowError];
-    describeXError(d, *e, line, sizeof line);
-    const bool onWindow = windowId != 0 && e->resourceid == windowId &&
-                          (e->error_code == BadWindow || e->error_code == BadDrawable);
-    if (onWindow && windowOnDisplay && windowOnDisplay->running) {
-        if (!windowErrorHeld) snprintf(heldWindowError, sizeof heldWindowError, "%s", line);
-        windowErrorHeld = true;
-        return 0;
-    }
-    endWithoutDisplay(line);
-}
-
-void initDisplay() {
-    XConnection& s = connection;
-    int argc = 1;
-    char gameName[] = "game";
-    char* argv[] = {gameName, nullptr};
-    // Xt only starts the connection. Xt reports a display it cannot open
-    // and exits.
-    s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
-    s.display = XtDisplay(s.topLevel);
-    // The start-up attaches the Editres protocol handler to the top-level
-    // widget; the widget is never realized and no Xt event loop dispatches
-    // anything, so the handler never fires.
-    XtAddEventHandler(s.topLevel, NoEventMask, True, _XEditResCheckMessages, nullptr);
-    XSetIOErrorHandler(endOnLostConnection);
-    XSetErrorHandler(endOnXError);
-
-    s.screen = DefaultScreen(s.display);
-    s.rootDepth = DefaultDepth(s.display, s.screen);
-    s.rootVisual = DefaultVisual(s.display, s.screen);
-    ODisplayFormat& f = s.format;
-    f.bytesPerPixel = probeBytesPerPixel(s.display, s.rootDepth);
-
-    // The window and its image use the root visual, so its depth, class and
-    // masks decide whether and how the surface is converted (the first
-    // listed visual when the root visual is somehow missing from the list).
-    XVisualInfo wanted;
-    wanted.screen = s.screen;
-    s.visuals = XGetVisualInfo(s.display, VisualScreenMask, &wanted, &s.visualCount);
-    const XVisualInfo* chosen = s.visualCount > 0 ? &s.visuals[0] : nullptr;
-    for (int i = 0; i < s.visualCount; ++i)
-        if (s.visuals[i].visual == s.rootVisual) chosen = &s.visuals[i];
-    f.depth = chosen ? chosen->depth : s.rootDepth;
-    f.visualClass = chosen ? chosen->c_class : -1;
-    if (f.bytesPerPixel != 1 && chosen)
-        f.setMasks(uint32_t(chosen->red_mask), uint32_t(chosen->green_mask), uint32_t(chosen->blue_mask));
-    s.descriptor = ConnectionNumber(s.display);
-    int firstEvent = 0, firstError = 0;
-    if (!XQueryExtension(s.display, "MIT-SHM", &s.sharedMemoryMajor, &firstEvent, &firstError))
-        s.sharedMemoryMajor = 0;
-}
-
-void closeDisplay() {
-    XConnection& s = connection;
-    if (s.visuals) XFree(s.visuals);
-    // Destroying the application context closes the display Xt opened.
-    if (s.topLevel) XtDestroyWidget(s.topLevel);
-    if (s.context) XtDestroyApplicationContext(s.context);
-    s = XConnection();
-}
 
 // Sets a text property from one string; false when Xlib cannot make it.
 bool setTextProperty(const char* text, XTextProperty& property) {
@@ -237,6 +68,7 @@ struct OWindowX {
     XEvent event{};
     OSharedImage image;
     Pixmap iconPixmap = 0, iconMask = 0;
+    Colormap colormap = 0;  // the window's own, for a visual other than the root's
     GC gc = nullptr;
     Atom wmDeleteWindow = 0;
     bool focused = true;
@@ -264,14 +96,33 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     xw = new OWindowX;
     windowOnDisplay = this;
     const int screenWidth = DisplayWidth(d, s.screen), screenHeight = DisplayHeight(d, s.screen);
-    xw->window = XCreateSimpleWindow(d, RootWindow(d, s.screen), (screenWidth - w) / 2, (screenHeight - h) / 2,
-                                     unsigned(w), unsigned(h), 0, BlackPixel(d, s.screen),
-                                     WhitePixel(d, s.screen));
+    const int left = (screenWidth - w) / 2, top = (screenHeight - h) / 2;
+    const bool rootVisual = s.visual == s.rootVisual;
+    // The icon is drawn for the window's visual, colour map and depth.
+    XpmAttributes iconFormat{};
+    if (rootVisual) {
+        xw->window = XCreateSimpleWindow(d, RootWindow(d, s.screen), left, top, unsigned(w), unsigned(h), 0,
+                                         BlackPixel(d, s.screen), WhitePixel(d, s.screen));
+    } else {
+        // A window of another visual than its parent's cannot take the
+        // parent's colour map or border: it gets its own, for its visual.
+        xw->colormap = XCreateColormap(d, RootWindow(d, s.screen), s.visual, AllocNone);
+        XSetWindowAttributes attributes{};
+        attributes.colormap = xw->colormap;
+        attributes.border_pixel = 0;  // black
+        attributes.background_pixel = s.format.redMask | s.format.greenMask | s.format.blueMask;  // white
+        xw->window = XCreateWindow(d, RootWindow(d, s.screen), left, top, unsigned(w), unsigned(h), 0, s.depth,
+                                   InputOutput, s.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+        iconFormat.valuemask = XpmVisual | XpmColormap | XpmDepth;
+        iconFormat.visual = s.visual;
+        iconFormat.colormap = xw->colormap;
+        iconFormat.depth = unsigned(s.depth);
+    }
     width = w;
     height = h;
 
     if (XpmCreatePixmapFromData(d, xw->window, const_cast<char**>(windowIconXpm), &xw->iconPixmap,
-                                &xw->iconMask, nullptr) != XpmSuccess)
+                                &xw->iconMask, rootVisual ? nullptr : &iconFormat) != XpmSuccess)
         fail("Count an error while creating icon pixmap, exiting...\n");
     XTextProperty windowName, iconText;
     if (!setTextProperty(title, windowName)) fail("Cannot set properties for a window, exiting.\n");
@@ -295,10 +146,10 @@ int OWindow::create(const char* title, const char* iconName, int16_t w, int16_t 
     XFree(iconText.value);
 
     xw->gc = XCreateGC(d, xw->window, 0, nullptr);
-    switch (xw->image.create(d, xw->window, xw->gc, s.rootVisual, s.rootDepth, s.format.bytesPerPixel, w, h)) {
+    switch (xw->image.create(d, xw->window, xw->gc, s.visual, s.depth, s.format.bytesPerPixel, w, h)) {
     case OSharedImage::IMAGE_MADE: break;
     case OSharedImage::IMAGE_NO_MEMORY: fail("Could not allocate memory for whole image data so exiting...\n");
-    case OSharedImage::IMAGE_FAILED: fputs("OWindow: Cannot create Image Structure \n", stderr); return 0;
+    case OSharedImage::IMAGE_FAILED: printError("OWindow: Cannot create Image Structure \n"); return 0;
     }
 
     setTitle("%s", title);
@@ -326,6 +177,7 @@ void OWindow::releaseDisplay() {
     if (xw->window) XDestroyWindow(d, xw->window);
     if (xw->iconPixmap) XFreePixmap(d, xw->iconPixmap);
     if (xw->iconMask) XFreePixmap(d, xw->iconMask);
+    if (xw->colormap) XFreeColormap(d, xw->colormap);
     delete xw;
     xw = nullptr;
     windowOnDisplay = nullptr;

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
+#include "engine/line_output.h"
 #include "engine/quit_signals.h"
 #include "engine/seal/seal.h"
 
@@ -184,8 +184,7 @@ void startAudioThread() {
     const int made = createAudioThread(&audioThread, audioThreadMain);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (made != 0) {
-        fputs("pthread_create() failed\n", stdout);
-        fflush(stdout);
+        printOutput("pthread_create() failed\n");
         exit(1);
     }
     threadRunning = true;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/line_output.h"
 #include "engine/platform.h"
 
 std::atomic<int32_t> soundEnabled{1};
@@ -26,10 +27,7 @@ const AUDIOINFO OUTPUT_FORMAT = {AUDIO_DEVICE_MAPPER, AUDIO_FORMAT_16BITS | AUDI
 
 // The start-up messages go to standard output at once, before anything
 // else the program prints.
-void say(const char* text) {
-    fputs(text, stdout);
-    fflush(stdout);
-}
+void say(const char* text) { printOutput("%s", text); }
 
 // Whether the player was told that no sound device opened (once a run).
 bool silenceTold = false;
@@ -43,7 +41,7 @@ void tellSilent() {
         return;
     }
     silenceTold = true;
-    fprintf(stderr, "No sound device could be opened (tried %s): the game plays silent.\n", tried);
+    printError("No sound device could be opened (tried %s): the game plays silent.\n", tried);
 }
 
 void clearRequests() {

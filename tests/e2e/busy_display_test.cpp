@@ -6,82 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#include <X11/extensions/record.h>
-#include <X11/extensions/shmproto.h>
 #include <X11/keysym.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "engine/shared_image.h"
 #include "game_view.h"
 #include "harness.h"
+#include "put_counter.h"
 
 using e2e::Picture;
 
 namespace {
-
-// Counts one client's picture requests as the server receives them:
-// shared-image puts and plain puts. The server sends its record on a
-// connection of its own, which a thread of its own reads until the
-// counter dies.
-class PutCounter {
-public:
-    // client: any resource of the client, e.g. its window.
-    PutCounter(Display* control, XID client) : control(control) {
-        int event, error;
-        if (!XQueryExtension(control, "MIT-SHM", &sharedMajor, &event, &error)) return;
-        data = XOpenDisplay(DisplayString(control));
-        if (!data) return;
-        XRecordRange* range = XRecordAllocRange();
-        if (!range) return;
-        range->core_requests = {X_PutImage, X_PutImage};
-        range->ext_requests.ext_major = {uint8_t(sharedMajor), uint8_t(sharedMajor)};
-        range->ext_requests.ext_minor = {X_ShmPutImage, X_ShmPutImage};
-        XRecordClientSpec spec = client;
-        context = XRecordCreateContext(control, 0, &spec, 1, &range, 1);
-        XFree(range);
-        XSync(control, False);
-        if (!context) return;
-        reader = std::thread([this] { XRecordEnableContext(data, context, take, reinterpret_cast<XPointer>(this)); });
-    }
-    ~PutCounter() {
-        if (context) {
-            XRecordDisableContext(control, context);
-            XSync(control, False);
-        }
-        if (reader.joinable()) reader.join();
-        if (context) XRecordFreeContext(control, context);
-        if (data) XCloseDisplay(data);
-    }
-    PutCounter(const PutCounter&) = delete;
-    PutCounter& operator=(const PutCounter&) = delete;
-
-    bool ok() const { return reader.joinable(); }
-    int shared() const { return sharedPuts; }
-    int plain() const { return plainPuts; }
-    int all() const { return sharedPuts + plainPuts; }
-
-private:
-    Display* control;
-    Display* data = nullptr;
-    XRecordContext context = 0;
-    int sharedMajor = 0;
-    std::atomic<int> sharedPuts{0}, plainPuts{0};
-    std::thread reader;
-
-    static void take(XPointer self, XRecordInterceptData* record) {
-        auto* counter = reinterpret_cast<PutCounter*>(self);
-        if (record->category == XRecordFromClient && record->data_len > 0) {
-            const unsigned char major = record->data[0];
-            if (major == X_PutImage) ++counter->plainPuts;
-            else if (major == counter->sharedMajor && record->data[1] == X_ShmPutImage) ++counter->sharedPuts;
-        }
-        XRecordFreeData(record);
-    }
-};
 
 constexpr e2e::Area RIGHT_COURT = {330, 250, 310, 200};
 
@@ -112,7 +49,7 @@ TEST(BusyDisplay, AServerHeldStillNowAndThenKeepsGettingSharedPuts) {
     s.tap(XK_Return);
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, Picture::BEACH); })) << "a match began";
 
-    const PutCounter puts(s.display(), w);
+    const e2e::PutCounter puts(s.display(), w);
     ASSERT_TRUE(puts.ok());
     ASSERT_TRUE(e2e::waitUntil([&] { return puts.all() >= 10; })) << "the match presents its frames";
     if (puts.shared() == 0) GTEST_SKIP() << "the game got no shared image from this display";

@@ -565,17 +565,20 @@ void PrintTo(const LostDisplay& c, std::ostream* out) { *out << c.name; }
 enum class Errors {
     TO_FILE,       // a file the test reads
     TO_DEAD_PIPE,  // a pipe whose reader has ended, as under "sandylobbo 2>&1 | head -n 1"
+    TO_FULL_PIPE,  // a pipe that a neighbour has filled, its reader alive but not reading
 };
 
-void PrintTo(Errors errors, std::ostream* out) {
-    *out << (errors == Errors::TO_FILE ? "standard error to a file" : "standard error to a dead pipe");
-}
+const char* const ERRORS_NAMES[] = {"standard error to a file", "standard error to a dead pipe",
+                                    "standard error to a full pipe"};
+
+void PrintTo(Errors errors, std::ostream* out) { *out << ERRORS_NAMES[int(errors)]; }
 
 class LostDisplayTest : public testing::TestWithParam<std::tuple<LostDisplay, Errors>> {};
 
 std::string lostDisplayCaseName(const testing::TestParamInfo<LostDisplayTest::ParamType>& info) {
     const auto& [c, errors] = info.param;
-    return test::testNameOf(c.name) + (errors == Errors::TO_DEAD_PIPE ? "WithErrorsToADeadPipe" : "");
+    const char* const suffixes[] = {"", "WithErrorsToADeadPipe", "WithErrorsToAFullPipe"};
+    return test::testNameOf(c.name) + suffixes[int(errors)];
 }
 
 // The System V shared-memory segments that the process made.
@@ -614,7 +617,9 @@ void detachSegmentsAfter(Display* d, Window w) {
 // which the server refuses pictures for) come while the game ticks and
 // presents. With standard error a pipe whose reader has ended, the line
 // cannot be written and nothing else changes: no signal ends the game
-// before it has saved.
+// before it has saved. With standard error a pipe filled to the brim just
+// before the loss, its reader alive and not reading, the line cannot be
+// written either, and neither it nor anything else holds the game.
 TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
     const auto& [c, errors] = GetParam();
     Game g;
@@ -625,12 +630,15 @@ TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
         ASSERT_TRUE(relay->ok());
         g.environment = {"DISPLAY=" + relay->name()};
     }
-    if (errors == Errors::TO_DEAD_PIPE) g.s.pipeErrors();
+    if (errors != Errors::TO_FILE) g.s.pipeErrors();
     const auto score = playAPoint(g);
     ASSERT_TRUE(score) << g.s.errors();
     if (c.loss == Loss::SEGMENT_DETACHED && segmentsMadeBy(g.s.pid()) == 0)
         GTEST_SKIP() << "the display gave no shared image";
     if (errors == Errors::TO_DEAD_PIPE) g.s.closeErrorPipe();
+    if (errors == Errors::TO_FULL_PIPE) {
+        ASSERT_TRUE(g.s.fillErrorPipe());
+    }
     const bool whilePlaying = c.loss == Loss::CONNECTION_CUT || c.loss == Loss::WINDOW_DESTROYED ||
                               c.loss == Loss::SEGMENT_DETACHED;
     if (whilePlaying) {
@@ -650,7 +658,7 @@ TEST_P(LostDisplayTest, SavesTheSessionAndEndsWithStatusOne) {
         break;
     case Loss::SEGMENT_DETACHED: detachSegmentsAfter(g.s.display(), g.w); break;
     }
-    EXPECT_EQ(g.s.waitExit(5000), 1) << "not ended by SIGPIPE (status 141)";
+    EXPECT_EQ(g.s.waitExit(5000), 1) << "not ended by SIGPIPE (status 141), nor held by a line";
     if (errors == Errors::TO_FILE) {
         const std::string said = g.s.errorsBesidesSound();
         EXPECT_EQ(said.substr(0, strlen(c.line)), c.line) << said;
@@ -693,7 +701,8 @@ const LostDisplay LOST_DISPLAYS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keep, LostDisplayTest,
                          testing::Combine(testing::ValuesIn(LOST_DISPLAYS),
-                                          testing::Values(Errors::TO_FILE, Errors::TO_DEAD_PIPE)),
+                                          testing::Values(Errors::TO_FILE, Errors::TO_DEAD_PIPE,
+                                                          Errors::TO_FULL_PIPE)),
                          lostDisplayCaseName);
 
 // The window's shared image is marked for removal as soon as the server has

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -15,8 +16,11 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -167,6 +171,7 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     const pid_t parent = getpid();
     int errorPipe[2] = {-1, -1};
     if (std::exchange(errorsToPipe, false) && pipe2(errorPipe, O_CLOEXEC) != 0) return false;
+    const std::optional<OwnIpcNamespace> space = std::exchange(ipc, std::nullopt);
 
     child = fork();
     if (child < 0) {
@@ -207,6 +212,24 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
             if (t > 2) close(t);
         }
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        if (space) {
+            // Only system calls here: the test process may have threads.
+            auto say = [](const char* line) { [[maybe_unused]] const ssize_t n = write(2, line, strlen(line)); };
+            if (unshare(CLONE_NEWIPC) != 0) {
+                say("cannot make an IPC namespace\n");
+                _exit(126);
+            }
+            if (space->segmentBytes > 0) {
+                const int id = shmget(IPC_PRIVATE, space->segmentBytes, IPC_CREAT | 0666);
+                void* at = id == 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
+                if (at == reinterpret_cast<void*>(-1)) {
+                    say("the namespace's first segment is not 0, or cannot be attached\n");
+                    _exit(126);
+                }
+                memset(at, SEGMENT_FILL, space->segmentBytes);
+                shmdt(at);
+            }
+        }
         if (fileSizeLimit) {
             rlimit limit{};
             if (getrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
@@ -220,14 +243,32 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     // Also here, so that the group exists before the caller signals it; a
     // child in a session of its own has made its group itself.
     if (terminal.empty()) setpgid(child, child);
-    if (errorPipe[1] >= 0) close(errorPipe[1]);
     errorReader = errorPipe[0];
+    errorWriter = errorPipe[1];
     return true;
 }
 
 void Process::closeErrorPipe() {
     if (errorReader >= 0) close(errorReader);
-    errorReader = -1;
+    if (errorWriter >= 0) close(errorWriter);
+    errorReader = errorWriter = -1;
+}
+
+bool Process::fillErrorPipe() {
+    if (errorReader < 0 || errorWriter < 0) return false;
+    // A description of its own that does not wait; the program's stays as
+    // it was.
+    const int own = open(("/proc/self/fd/" + std::to_string(errorWriter)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) return false;
+    // Whole pages first, then single bytes until not even one fits.
+    const std::string block(4096, '.');
+    while (write(own, block.data(), block.size()) > 0) {
+    }
+    while (write(own, block.data(), 1) > 0) {
+    }
+    const bool full = errno == EAGAIN;
+    close(own);
+    return full;
 }
 
 bool Process::running() {
@@ -261,7 +302,8 @@ void Process::stop() {
     child = -1;
 }
 
-VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vector<std::string>& serverArguments) {
+VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vector<std::string>& serverArguments,
+                               std::optional<OwnIpcNamespace> serverIpc) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
     // Xvfb writes the display number it chose to this descriptor once it
@@ -270,6 +312,7 @@ VirtualDisplay::VirtualDisplay(int depth, int width, int height, const std::vect
     std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
                                      screen, "-nolisten", "tcp", "-noreset"};
     argv.insert(argv.end(), serverArguments.begin(), serverArguments.end());
+    if (serverIpc) server.inOwnIpcNamespace(*serverIpc);
     const bool started = server.start("Xvfb", argv, {}, "", "", logs.path() + "xvfb.log");
     close(pipeEnds[1]);
     std::string number;
@@ -329,8 +372,9 @@ void VirtualDisplay::continueServer() {
     stopped = false;
 }
 
-Session::Session(int depth, const std::vector<std::string>& serverArguments)
-    : x(depth, 1024, 768, serverArguments) {}
+Session::Session(int depth, const std::vector<std::string>& serverArguments,
+                 std::optional<OwnIpcNamespace> serverIpc)
+    : x(depth, 1024, 768, serverArguments, serverIpc) {}
 
 Session::~Session() { program.stop(); }
 
@@ -499,9 +543,32 @@ std::vector<uint32_t> Session::colours(Window window, int left, int top, int w, 
     std::vector<uint32_t> result;
     result.reserve(size_t(w) * size_t(h));
     const Visual* v = a.visual;
+    // DirectColor: each channel's part of the pixel indexes that channel's
+    // map. One query of the entries 0..n-1, each index in all three parts,
+    // reads the three maps at once.
+    std::vector<XColor> maps;
+    if (v->c_class == DirectColor && a.colormap != None) {
+        const int entries = 1 << std::max({__builtin_popcountl(v->red_mask), __builtin_popcountl(v->green_mask),
+                                           __builtin_popcountl(v->blue_mask)});
+        maps.resize(size_t(entries));
+        auto place = [](unsigned long index, unsigned long mask) {
+            const unsigned long most = mask >> __builtin_ctzl(mask);
+            return (std::min(index, most) << __builtin_ctzl(mask)) & mask;
+        };
+        for (int i = 0; i < entries; ++i)
+            maps[size_t(i)].pixel = place(i, v->red_mask) | place(i, v->green_mask) | place(i, v->blue_mask);
+        XQueryColors(d, a.colormap, maps.data(), entries);
+    }
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             const unsigned long pixel = XGetPixel(image, px, py);
+            if (!maps.empty()) {
+                auto index = [&](unsigned long mask) { return (pixel & mask) >> __builtin_ctzl(mask); };
+                result.push_back(uint32_t((maps[index(v->red_mask)].red >> 8) << 16 |
+                                          (maps[index(v->green_mask)].green >> 8) << 8 |
+                                          maps[index(v->blue_mask)].blue >> 8));
+                continue;
+            }
             result.push_back(uint32_t(channel(pixel, v->red_mask) << 16 | channel(pixel, v->green_mask) << 8 |
                                       channel(pixel, v->blue_mask)));
         }

@@ -79,6 +79,15 @@ private:
     TemporaryFolder folder;
 };
 
+// A System V IPC namespace of a child's own (needs root): its shared-memory
+// ids start again at 0, and no other namespace sees its segments. With a
+// size, one segment of that many bytes, each SEGMENT_FILL, is made there
+// before the program runs: the first there, so its id is 0.
+struct OwnIpcNamespace {
+    size_t segmentBytes = 0;  // 0: no segment
+};
+constexpr unsigned char SEGMENT_FILL = 0x5A;
+
 // A child process. stop() and the destructor end it (TERM, then KILL).
 class Process {
 public:
@@ -114,21 +123,32 @@ public:
     // default), as under "program 2>&1 | head -n 1" once head has ended.
     void pipeErrors() { errorsToPipe = true; }
     void closeErrorPipe();
+    // Fills that pipe to the brim, as a chatty neighbour sharing it would,
+    // while its reader (this object) lives on and reads nothing: a write to
+    // standard error then finds no room, and a blocking one waits for ever.
+    // The program's descriptor keeps its flags. False without such a pipe.
+    bool fillErrorPipe();
+    // The next start runs the child in an IPC namespace of its own.
+    void inOwnIpcNamespace(OwnIpcNamespace space = {}) { ipc = space; }
 
 private:
     pid_t child = -1;
     std::optional<int> status;
     bool errorsToPipe = false;
     int errorReader = -1;
+    int errorWriter = -1;  // kept for fillErrorPipe
+    std::optional<OwnIpcNamespace> ipc;
 };
 
 // Xvfb on a display number it picks itself, and the test's own connection.
 // Extra arguments go to the server (e.g. "-extension", "MIT-SHM" to run it
-// without shared-memory images).
+// without shared-memory images); given an IPC namespace, the server runs in
+// one of its own.
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(int depth = 24, int width = 1024, int height = 768,
-                            const std::vector<std::string>& serverArguments = {});
+                            const std::vector<std::string>& serverArguments = {},
+                            std::optional<OwnIpcNamespace> serverIpc = std::nullopt);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -168,7 +188,8 @@ struct WindowFacts {
 // One virtual display, a temporary HOME and one program at a time.
 class Session {
 public:
-    explicit Session(int depth = 24, const std::vector<std::string>& serverArguments = {});
+    explicit Session(int depth = 24, const std::vector<std::string>& serverArguments = {},
+                     std::optional<OwnIpcNamespace> serverIpc = std::nullopt);
     ~Session();
 
     bool displayOk() const { return x.ok(); }
@@ -198,6 +219,9 @@ public:
     // nothing of that run.
     void pipeErrors() { program.pipeErrors(); }
     void closeErrorPipe() { program.closeErrorPipe(); }
+    // The next start runs the program in an IPC namespace of its own.
+    void inOwnIpcNamespace() { program.inOwnIpcNamespace(); }
+    bool fillErrorPipe() { return program.fillErrorPipe(); }
     // Ends the virtual display under the running program (VirtualDisplay::end):
     // nothing that needs the display works afterwards.
     void endDisplay() { x.end(); }
@@ -241,7 +265,9 @@ public:
     bool settle(Window window, int timeoutMs = TIMEOUT_MS);
 
     // The window's pixels as 0xRRGGBB, row by row (empty when unreadable);
-    // at a depth below 24 the low bits of each channel are 0.
+    // at a depth below 24 the low bits of each channel are 0. A DirectColor
+    // window's pixels are looked up in its colour map, as the screen shows
+    // them (a map nobody filled shows black).
     std::vector<uint32_t> colours(Window window, int left, int top, int w, int h);
     uint32_t colourAt(Window window, int px, int py);
     // The colour as the display can hold it (the bits colours() can give).

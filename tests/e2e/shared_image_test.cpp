@@ -1,20 +1,30 @@
 // The window's shared image on a real window of a virtual display: what a
 // put shows, that a server's word that never comes cannot hang the game, and
-// that one that comes late keeps the shared image.
+// that one that comes late keeps the shared image; and the game's, which it
+// uses only when the X server has attached the game's own segment.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "engine/rect.h"
 #include "engine/shared_image.h"
+#include "game_view.h"
 #include "harness.h"
+#include "put_counter.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -149,3 +159,93 @@ TEST(SharedImage, TheWaitTakesTheCompletionAndLeavesOtherEvents) {
     EXPECT_FALSE(w.takeCompletionAway()) << "the completion was taken by the wait";
     EXPECT_EQ(w.shown(), 0x112233u);
 }
+
+namespace {
+
+// Whether this process may make IPC namespaces: root, on a kernel and in a
+// container that allow it.
+bool canMakeIpcNamespaces() {
+    const pid_t child = fork();
+    if (child == 0) _exit(unshare(CLONE_NEWIPC) == 0 ? 0 : 1);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where the X server's shared memory lives. In a container that shares the
+// X socket but not the IPC namespace, the game's segment id names another
+// segment on the server's side, or none.
+struct ServerMemory {
+    const char* name;
+    // The server in an IPC namespace of its own, the game in another, and
+    // on the server's side a segment of this size with the game's id (0,
+    // the first in each namespace); none: one namespace for both.
+    std::optional<size_t> otherSegmentBytes;
+    bool sharedPuts;  // the game's pictures go through its shared image
+};
+
+void PrintTo(const ServerMemory& c, std::ostream* out) { *out << c.name; }
+
+const ServerMemory SERVER_MEMORIES[] = {
+    {"one namespace", std::nullopt, true},
+    {"another namespace with a larger segment of the same id", size_t(2) << 20, false},
+    {"another namespace with a smaller segment of the same id", 4096, false},
+};
+
+class GameSharedImage : public testing::TestWithParam<ServerMemory> {};
+
+}  // namespace
+
+// The game's picture is its own whatever segment the server finds under
+// the game's id: the title whole and the beach of a match, then the close
+// with status 0 and no line. The shared image serves only a server that
+// attached the game's own segment; any other gets plain puts.
+TEST_P(GameSharedImage, IsUsedOnlyWhenTheServerAttachedTheGamesOwnSegment) {
+    const ServerMemory& c = GetParam();
+    if (c.otherSegmentBytes && !canMakeIpcNamespaces())
+        GTEST_SKIP() << "cannot make IPC namespaces here (needs root, where unshare(CLONE_NEWIPC) is allowed)";
+    std::optional<e2e::OwnIpcNamespace> serverIpc;
+    if (c.otherSegmentBytes) serverIpc = e2e::OwnIpcNamespace{*c.otherSegmentBytes};
+    e2e::Session s(24, {}, serverIpc);
+    ASSERT_TRUE(s.displayOk());
+    const e2e::GameArt& art = e2e::GameArt::get();
+    ASSERT_TRUE(art.ok());
+    e2e::Install data(e2e::gamePath(), false);
+    ASSERT_TRUE(data.linkBuildArt());
+    // Counts the requests of the game, the one client that connects from now on.
+    const e2e::PutCounter puts(s.display(), XRecordFutureClients);
+    ASSERT_TRUE(puts.ok()) << "the display records no requests (RECORD, MIT-SHM)";
+    if (c.otherSegmentBytes) s.inOwnIpcNamespace();
+    ASSERT_TRUE(s.start(data.program));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+
+    // The whole title, not the other segment's bytes. Held still without
+    // the focus while it is read.
+    e2e::waitUntil([&] { return s.colourAt(w, 639, 479) == art.title(639, 479) || !s.running(); });
+    ASSERT_EQ(s.colourAt(w, 639, 479), art.title(639, 479)) << "the last pixel\n" << s.errors();
+    s.unfocus();
+    ASSERT_TRUE(s.settle(w));
+    EXPECT_EQ(e2e::shareOf(e2e::shoot(s, w, {0, 0, 640, 480}), e2e::Picture::TITLE), 1.0);
+
+    // A match, frame after frame.
+    s.focus(w);
+    s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return puts.shared(w) + puts.plain(w) >= 20; }))
+        << "the match presents its frames";
+    if (c.sharedPuts) {
+        EXPECT_EQ(puts.plain(w), 0);
+    } else {
+        EXPECT_EQ(puts.shared(w), 0);
+    }
+    s.unfocus();
+    ASSERT_TRUE(s.settle(w));
+    EXPECT_TRUE(e2e::shows(s, w, e2e::Picture::BEACH));
+
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << s.errors();
+    EXPECT_EQ(s.errorsBesidesSound(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, GameSharedImage, testing::ValuesIn(SERVER_MEMORIES), test::CaseName());

@@ -122,11 +122,14 @@ TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
 }
 
 // A display of a depth, with or without the shared-memory extension (the
-// window then falls back to sending its image through the connection).
+// window then falls back to sending its image through the connection), and
+// with a default visual of another class than TrueColor where one is named
+// (DirectColor: the window then takes a TrueColor visual of its own).
 struct DisplayKind {
     const char* name;  // names the test
     int depth;
     bool sharedMemory;
+    const char* defaultClass = nullptr;  // Xvfb's -cc: 5 DirectColor
 };
 
 const DisplayKind kDisplayKinds[] = {
@@ -137,7 +140,16 @@ const DisplayKind kDisplayKinds[] = {
     {"depth 16 without shared memory", 16, false},
     {"depth 30", 30, true},
     {"depth 30 without shared memory", 30, false},
+    {"DirectColor at depth 24", 24, true, "5"},
+    {"DirectColor at depth 24 without shared memory", 24, false, "5"},
 };
+
+std::vector<std::string> serverArgumentsOf(const DisplayKind& kind) {
+    std::vector<std::string> arguments;
+    if (!kind.sharedMemory) arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+    if (kind.defaultClass) arguments.insert(arguments.end(), {"-cc", kind.defaultClass});
+    return arguments;
+}
 
 void PrintTo(const DisplayKind& kind, std::ostream* os) { *os << kind.name; }
 
@@ -145,9 +157,7 @@ void PrintTo(const DisplayKind& kind, std::ostream* os) { *os << kind.name; }
 // display is made.
 class PresentAtDepth : public ::testing::WithParamInterface<DisplayKind>, public ProbeWindow {
 protected:
-    PresentAtDepth()
-        : ProbeWindow(GetParam().depth, GetParam().sharedMemory ? std::vector<std::string>{}
-                                                                : std::vector<std::string>{"-extension", "MIT-SHM"}) {}
+    PresentAtDepth() : ProbeWindow(GetParam().depth, serverArgumentsOf(GetParam())) {}
 };
 
 // The probe presents its pattern whole; every pixel must come back as the

@@ -127,7 +127,8 @@ TEST(DisplayFormat, DrawsTrueColourAndRefusesTheRest) {
         {"24 in 4 bytes, masks in the top bytes", 24, 4, TRUE_COLOUR, 0xFF000000, 0x00FF0000, 0x0000FF00, DISPLAY_DRAWABLE},
         {"30 in 4 bytes", 30, 4, TRUE_COLOUR, 0x3FF00000, 0x000FFC00, 0x000003FF, DISPLAY_DRAWABLE},
         {"30 in 4 bytes, blue on top", 30, 4, TRUE_COLOUR, 0x000003FF, 0x000FFC00, 0x3FF00000, DISPLAY_DRAWABLE},
-        {"24 direct colour", 24, 4, DIRECT, 0xFF0000, 0x00FF00, 0x0000FF, DISPLAY_DRAWABLE},
+        {"24 direct colour: its colour maps, never filled, would show black", 24, 4, DIRECT, 0xFF0000, 0x00FF00,
+         0x0000FF, DISPLAY_DIRECT_COLOUR},
         {"depth 8", 8, 1, ODisplayFormat::VISUAL_PSEUDO_COLOUR, 0, 0, 0, DISPLAY_DEPTH_8},
         {"depth 8 whatever its class", 8, 1, TRUE_COLOUR, 0xE0, 0x1C, 0x03, DISPLAY_DEPTH_8},
         {"pseudo colour at depth 16", 16, 2, ODisplayFormat::VISUAL_PSEUDO_COLOUR, 0xF800, 0x07E0, 0x001F,
@@ -292,5 +293,56 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
                                 << "width " << width << " from " << left << ", pixel " << x << "," << y << " byte " << k;
                     }
             }
+    }
+}
+
+// The window takes the root visual when it can be drawn on, else a
+// TrueColor visual that can, of the root's depth first, else the deepest;
+// a screen with none keeps the root visual, which is then refused.
+TEST(DisplayFormat, ChoosesTheRootVisualOrElseADrawableTrueColourOne) {
+    enum { TRUE_COLOUR = ODisplayFormat::VISUAL_TRUE_COLOUR, DIRECT = ODisplayFormat::VISUAL_DIRECT_COLOUR,
+           PSEUDO = ODisplayFormat::VISUAL_PSEUDO_COLOUR };
+    struct Visual {
+        int visualClass, depth, bytesPerPixel;
+        uint32_t r, g, b;
+    };
+    const Visual true24 = {TRUE_COLOUR, 24, 4, 0xFF0000, 0x00FF00, 0x0000FF};
+    const Visual direct24 = {DIRECT, 24, 4, 0xFF0000, 0x00FF00, 0x0000FF};
+    const Visual true16 = {TRUE_COLOUR, 16, 2, 0xF800, 0x07E0, 0x001F};
+    const Visual true30 = {TRUE_COLOUR, 30, 4, 0x3FF00000, 0x000FFC00, 0x000003FF};
+    const Visual pseudo8 = {PSEUDO, 8, 1, 0, 0, 0};
+    const Visual true8 = {TRUE_COLOUR, 8, 1, 0xE0, 0x1C, 0x03};
+    const Visual direct8 = {DIRECT, 8, 1, 0xE0, 0x1C, 0x03};
+    const Visual splitMasks24 = {TRUE_COLOUR, 24, 4, 0xFF0001, 0x00FF00, 0x0000FE};
+    struct Case {
+        const char* name;
+        std::vector<Visual> visuals;
+        int root, chosen;
+    } cases[] = {
+        {"a TrueColor root", {true24, direct24}, 0, 0},
+        {"a TrueColor root among deeper ones", {true30, true16}, 1, 1},
+        {"a DirectColor root with TrueColor beside it", {true24, direct24, true24}, 1, 0},
+        {"the root's depth before a deeper one", {true30, direct24, true24}, 1, 2},
+        {"else the deepest", {direct24, true16, true30}, 0, 2},
+        {"a palette root with TrueColor beside it", {pseudo8, true24}, 0, 1},
+        {"only DirectColor: the root, refused", {direct24, direct24}, 1, 1},
+        {"depth 8 only, TrueColor too: the root, refused", {pseudo8, true8, direct8}, 0, 0},
+        {"a TrueColor visual that cannot be drawn is passed over", {direct24, splitMasks24, true16}, 0, 2},
+        {"the root not listed: a drawable one", {direct24, true16}, -1, 1},
+        {"the root not listed and none drawable: the first", {direct24, pseudo8}, -1, 0},
+        {"no visuals", {}, -1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<ODisplayFormat> formats(k.visuals.size());
+        for (size_t i = 0; i < k.visuals.size(); ++i) {
+            const Visual& v = k.visuals[i];
+            formats[i].visualClass = v.visualClass;
+            formats[i].depth = v.depth;
+            formats[i].bytesPerPixel = v.bytesPerPixel;
+            formats[i].setMasks(v.r, v.g, v.b);
+        }
+        const int chosen = chooseVisual(formats.data(), int(formats.size()), k.root);
+        EXPECT_EQ(chosen, k.chosen);
     }
 }
