@@ -16,17 +16,10 @@ namespace {
 
 const char MISSING_DATA[] = "Error open resource. Please reinstall. \n";
 
-// An installed copy would be found first and mask the folder under test.
-bool installedDataPresent() {
-    struct stat info;
-    return stat("/usr/local/share/SandyLobbo-1.6/640x480/bmst.bin", &info) == 0 &&
-           stat("/usr/local/share/SandyLobbo-1.6/wav/0.wav", &info) == 0;
-}
-
 }  // namespace
 
 TEST(StartUp, FindsDataBesideItsStartPathOrStopsWithStatus255) {
-    if (installedDataPresent()) GTEST_SKIP() << "an installed copy of the data is found first";
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
     struct Case {
         const char* name;
         bool archive, sound;  // which probe files the folder holds
@@ -145,6 +138,7 @@ std::string withBadMask(std::string data, bool wrongSize) {
 // names the file; the game still opens its window (blank, or with pictures
 // missing) and closes as usual.
 TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
     const std::string header = buildFile("640x480/bmst.bin"), records = buildFile("640x480/bmdt0.bin");
     ASSERT_EQ(header.size(), 4u);
     ASSERT_GT(records.size(), 1000u);
