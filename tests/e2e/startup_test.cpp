@@ -1,6 +1,9 @@
 // Start-up of the real program: where it finds its data, what it says when
-// it finds none, and a missing or over-long HOME.
+// it finds none or finds it damaged, a missing or over-long HOME, and
+// standard streams that were closed before it started.
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,9 +11,13 @@
 #include <optional>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "engine/platform.h"
+#include "game_view.h"
 #include "harness.h"
+#include "match/settings.h"
 
 namespace {
 
@@ -208,5 +215,42 @@ TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
             EXPECT_GT(said.size(), expected.size() + 5) << "what is wrong follows: " << said;
             EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
         }
+    }
+}
+
+// Started with standard streams closed (as a launcher that closes its own
+// does), the game opens each on /dev/null before it opens anything else:
+// otherwise the X connection takes descriptor 2 and a line meant for
+// standard error goes into it. Keys and the close work as ever, and the
+// settings are written at the close.
+TEST(StartUp, ClosedStandardStreamsAreOpenedOnDevNull) {
+    struct Case {
+        const char* name;
+        std::vector<int> closed;
+    } cases[] = {
+        {"standard error closed", {2}},
+        {"all three closed", {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        e2e::Install data{e2e::gamePath(), false};
+        if (!s.displayOk() || !e2e::GameArt::get().ok() || !data.linkBuildArt())
+            GTEST_SKIP() << "needs Xvfb and the build's archive";
+        s.closeStandard(c.closed);
+        ASSERT_TRUE(s.start(data.program));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << "status " << s.waitExit(0).value_or(-1);
+        for (int standard : c.closed) {
+            const std::string link = "/proc/" + std::to_string(s.pid()) + "/fd/" + std::to_string(standard);
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << "descriptor " << standard;
+        }
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+        s.tap(XK_Return);
+        EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the key is heard";
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the settings are written";
     }
 }
