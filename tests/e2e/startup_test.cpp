@@ -169,6 +169,10 @@ TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
         {"an empty header", "", std::nullopt, false, "Cannot open file bmst.bin!\n", true},
         {"a header cut short", std::string("\x01\x00\x05", 3), std::nullopt, false, "Cannot open file bmst.bin!\n",
          true},
+        {"a header counting no items", std::string(4, '\0'), std::nullopt, false,
+         "Cannot read file " + headerPath + ": it counts no items\n", true},
+        {"a header counting a data file but no items", header.substr(0, 2) + std::string(2, '\0'), records, false,
+         "Cannot read file " + headerPath + ": it counts no items\n", true},
         {"a missing data file", std::string("\x01\x00\x05\x00", 4), std::nullopt, false,
          "Cannot open file " + dataPath + "\n", true},
         {"an empty data file", header, "", false, "Cannot read file " + dataPath + ": it is empty\n", true},
@@ -215,6 +219,53 @@ TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
             EXPECT_GT(said.size(), expected.size() + 5) << "what is wrong follows: " << said;
             EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
         }
+    }
+}
+
+// A FIFO in place of a data file is never opened: opening it would hold
+// the start until something wrote to it. In place of a file the start-up
+// looks for, the folder holds no data; in place of the archive's data
+// file, that is said and the game runs without its pictures.
+TEST(StartUp, AFifoInPlaceOfADataFileNeverHoldsTheStart) {
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
+    const std::vector<std::string> files = {"640x480/bmst.bin", "640x480/bmdt0.bin", "wav/0.wav", "wav/1.wav",
+                                            "wav/2.wav", "wav/3.wav"};
+    struct Case {
+        const char* name;
+        std::string fifo;                 // the file a FIFO stands in for
+        std::optional<std::string> said;  // on stderr, <dir> for the folder; none: no data found
+    } cases[] = {
+        {"the archive's header", "640x480/bmst.bin", std::nullopt},
+        {"the archive's data file", "640x480/bmdt0.bin",
+         "Cannot read file <dir>640x480/bmdt0.bin: it is not a regular file\n"},
+        {"the first sound", "wav/0.wav", std::nullopt},
+    };
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Install data(e2e::gamePath(), false);
+        for (const std::string& file : files) {
+            const std::string bytes = buildFile(file);
+            ASSERT_FALSE(bytes.empty()) << file;
+            data.addFile(file, bytes);
+        }
+        const std::string fifo = data.dir() + c.fifo;
+        ASSERT_EQ(unlink(fifo.c_str()), 0);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        ASSERT_TRUE(s.start(data.program));
+        if (!c.said) {
+            EXPECT_EQ(s.waitExit(), 255);
+            EXPECT_EQ(s.output(), MISSING_DATA);
+            continue;
+        }
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        std::string expected = *c.said;
+        expected.replace(expected.find("<dir>"), 5, data.dir());
+        EXPECT_EQ(s.errorsBesidesSound(), expected);
     }
 }
 
