@@ -1,5 +1,8 @@
 // Sandy Lobbo: program entry.
 //
+// Before anything else, main opens on /dev/null any standard descriptor
+// the game was started without (standard_streams.h).
+//
 // main finds the data directory and the per-user directory (startup.cpp),
 // makes the application window GWindow (window.cpp), opens it at 640x480 and
 // runs its loop until the player quits, the window manager closes the
@@ -29,9 +32,11 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "engine/platform.h"
+#include "engine/standard_streams.h"
 #include "engine/write_signals.h"
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
     ignoreWriteSignals();
     if (startUp(argc > 0 ? argv[0] : nullptr) != 0) return -1;
 

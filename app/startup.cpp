@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/line_output.h"
 #include "engine/platform.h"
+#include "engine/regular_file.h"
 #include "engine/text.h"
 
 const char INSTALLED_DATA_DIRECTORY[] = "/usr/local/share/SandyLobbo-1.6/";
@@ -16,13 +18,15 @@ namespace {
 
 const char USER_DIRECTORY_SUFFIX[] = "/.SandyLobbo-1.6/";
 
-// True when directory + name can be opened for reading.
+// True when directory + name can be opened for reading as the game reads
+// its data: a regular file only, never waiting (a FIFO is no data).
 bool canOpen(const char* directory, const char* name) {
     char path[1100];
     if (snprintf(path, sizeof path, "%s%s", directory, name) >= int(sizeof path)) return false;
-    FILE* file = fopen(path, "r");
-    if (!file) return false;
-    fclose(file);
+    struct stat info;
+    const int fd = openRegularFile(path, info);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 

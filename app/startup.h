@@ -14,7 +14,8 @@ enum DataChoice : int {
 };
 
 // True when the directory (ending in "/", or empty for the working
-// directory) holds the archive header "640x480/bmst.bin" and "wav/0.wav".
+// directory) holds the archive header "640x480/bmst.bin" and "wav/0.wav",
+// each a regular file that can be opened for reading.
 bool holdsGameData(const char* directory);
 
 // The directory part of a start path, up to and including its last "/"

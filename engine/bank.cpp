@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/regular_file.h"
 
 OResourceBank* OResourceBank::create(const char* subDirectory) {
     OResourceBank* bank = new OResourceBank;
@@ -86,7 +87,12 @@ void OResourceBank::load(const char* subDirectory) {
         showError("Cannot open file bmst.bin!");
         return;
     }
-    if (items == 0) return;
+    if (items == 0) {
+        char path[1100];
+        snprintf(path, sizeof path, "%s/bmst.bin", dir);
+        sayDamaged(path, "it counts no items");
+        return;
+    }
 
     itemCount = int16_t(items);
     buffers = new OBuffer*[items]();
@@ -127,7 +133,8 @@ void OResourceBank::load(const char* subDirectory) {
 bool OResourceBank::readHeader(int& fileCount, int& items) {
     char path[1100];
     snprintf(path, sizeof path, "%s/bmst.bin", dir);
-    FILE* f = dir[0] ? fopen(path, "rb") : nullptr;
+    struct stat info;
+    FILE* f = dir[0] ? openRegularStream(path, info) : nullptr;
     if (!f) return false;
     uint16_t files = 0, count = 0;
     const bool ok = readU16(f, files) && readU16(f, count);
@@ -142,33 +149,53 @@ int OResourceBank::readItems(int fileCount, Descriptor* descriptors) {
     // it (items never read, a mask that was refused) is not said again.
     std::vector<bool> said(size_t(fileCount), false);
     bool allRead = true;
+    int firstEmpty = -1;  // an empty data file, said only when records are missing
     auto dataPath = [&](int file, char* path, size_t size) { snprintf(path, size, "%s/bmdt%d.bin", dir, file); };
     int item = 0;
     for (int file = 0; file < fileCount; ++file) {
         char path[1100];
         dataPath(file, path, sizeof path);
-        FILE* f = fopen(path, "rb");
+        // A file that cannot be read, whatever stands in its place, ends the
+        // reading, so that the items of the later files never take its
+        // numbers (a picture drawn with another's frame).
+        struct stat info;
+        FILE* f = openRegularStream(path, info);
         if (!f) {
-            char message[1200];
-            snprintf(message, sizeof message, "Cannot open file %s", path);
-            showError(message);
+            if (S_ISDIR(info.st_mode)) {
+                sayDamaged(path, "it is a folder");
+            } else if (info.st_mode != 0 && !S_ISREG(info.st_mode)) {
+                sayDamaged(path, "it is not a regular file");
+            } else {
+                char message[1200];
+                snprintf(message, sizeof message, "Cannot open file %s", path);
+                showError(message);
+            }
             allRead = false;
             break;
         }
         char damage[160] = "";
-        item = readFile(f, file, item, descriptors, damage, sizeof damage);
+        bool readFailed = false;
+        item = readFile(f, info.st_size, file, item, descriptors, damage, sizeof damage, readFailed);
         fclose(f);
+        if (info.st_size == 0 && firstEmpty < 0) firstEmpty = file;
         if (damage[0]) {
             sayDamaged(path, damage);
             said[size_t(file)] = true;
             allRead = false;
         }
+        if (readFailed) break;
     }
     if (allRead && item < itemCount) {
         char path[1100], damage[160];
-        snprintf(path, sizeof path, "%s/bmst.bin", dir);
-        snprintf(damage, sizeof damage, "it counts more items (%d) than the data files hold (%d)", int(itemCount),
-                 item);
+        if (firstEmpty >= 0) {
+            // Where the missing records most likely were.
+            dataPath(firstEmpty, path, sizeof path);
+            snprintf(damage, sizeof damage, "it is empty");
+        } else {
+            snprintf(path, sizeof path, "%s/bmst.bin", dir);
+            snprintf(damage, sizeof damage, "it counts more items (%d) than the data files hold (%d)",
+                     int(itemCount), item);
+        }
         sayDamaged(path, damage);
     }
 
@@ -214,23 +241,8 @@ bool OResourceBank::drawable(int item, int read, const Descriptor* descriptors, 
     return true;
 }
 
-int OResourceBank::readFile(FILE* f, int file, int item, Descriptor* descriptors, char* damage, size_t size) {
-    // Only a regular file holds records: a folder opens on Linux, but
-    // reading it fails.
-    struct stat info;
-    if (fstat(fileno(f), &info) != 0) {
-        snprintf(damage, size, "%s", strerror(errno));
-        return item;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        snprintf(damage, size, "%s", S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
-        return item;
-    }
-    const int64_t end = info.st_size;
-    if (end == 0 && item < itemCount) {
-        snprintf(damage, size, "it is empty");
-        return item;
-    }
+int OResourceBank::readFile(FILE* f, int64_t end, int file, int item, Descriptor* descriptors, char* damage,
+                            size_t size, bool& readFailed) {
     int64_t offset = 0;
     while (offset < end) {
         if (item >= itemCount) {
@@ -264,10 +276,13 @@ int OResourceBank::readFile(FILE* f, int file, int item, Descriptor* descriptors
             readError = errno;
         }
         if (!buffer) {
-            // A record cut short by the end of its file (or by a failed
-            // read) is refused, and the file ends there; it keeps its item
-            // number (and its image number) so that the items of the later
-            // files keep theirs.
+            // A record cut short by the end of its file is refused, and the
+            // file ends there; it keeps its item number (and its image
+            // number) so that the items of the later files keep theirs. A
+            // failed read ends the reading altogether: records after it may
+            // follow in this file, and the later files would take their
+            // numbers.
+            readFailed = readError != 0;
             if (readError)
                 snprintf(damage, size, "reading item %d failed (%s)", item, strerror(readError));
             else

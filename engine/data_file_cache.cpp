@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/platform.h"
+#include "engine/regular_file.h"
 
 ODataFileCache* ODataFileCache::create(int32_t capacity) {
     ODataFileCache* cache = new ODataFileCache;
@@ -24,7 +25,8 @@ uint8_t* ODataFileCache::load(int32_t number, int32_t* size) {
         if (entries[i].number == number) return nullptr;
     char path[1200];
     snprintf(path, sizeof path, "%sData%d.dat", dataDirectory, number);
-    FILE* file = fopen(path, "rb");
+    struct stat info;
+    FILE* file = openRegularStream(path, info);
     if (!file) return nullptr;
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);

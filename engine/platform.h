@@ -43,11 +43,12 @@ uint32_t keyCodeFromKeysym(uint32_t keysym);
 // The X keysym of an engine key code (upper-case for letters), 0 when none.
 uint32_t keysymFromKeyCode(uint32_t code);
 
-// Milliseconds, wrapping to 0 every 2^32 microseconds; compare readings by
+// Milliseconds of a clock that never steps (the monotonic clock, not the
+// time of day), wrapping to 0 every 2^32 microseconds; compare readings by
 // their unsigned difference.
 uint32_t currentMillis();
-// The same reading from a time of day (seconds and microseconds).
-uint32_t millisFromTimeOfDay(uint64_t seconds, uint32_t micros);
+// The same reading from the clock's seconds and microseconds.
+uint32_t millisFromClock(uint64_t seconds, uint32_t micros);
 
 // Per-user file numbers.
 enum : int {

@@ -19,6 +19,7 @@
 
 #include "engine/line_output.h"
 #include "engine/platform.h"
+#include "engine/regular_file.h"
 
 namespace {
 
@@ -247,17 +248,13 @@ bool loadUserFile(int n, void* record, int length) {
     char path[1100];
     userFilePath(n, path, sizeof path);
     // Only a regular file holds a record: a FIFO, a device, a socket or a
-    // folder reads as missing. Such a thing is not even opened (opening a
-    // device can do things of its own), and what is opened never blocks and
-    // is checked again, in case the name changed in between.
+    // folder reads as missing.
     struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < length) return false;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openRegularFile(path, info);
     if (fd < 0) return false;
     // Decode into a scratch copy so that a short file leaves the record alone.
     std::vector<unsigned char> scratch(static_cast<size_t>(length));
-    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= length &&
-                    readAll(fd, scratch.data(), scratch.size());
+    const bool ok = info.st_size >= length && readAll(fd, scratch.data(), scratch.size());
     close(fd);
     if (!ok) return false;
     for (int i = 0; i < length; ++i) scratch[size_t(i)] ^= scramble(n, i);

@@ -12,7 +12,7 @@
 
 // Ignores SIGXFSZ and SIGPIPE for the rest of the run, each one only when
 // it is at its default (an ignore inherited from the parent, or a handler,
-// stays as it is). Called first in main, before anything is written.
+// stays as it is). Called at the start of main, before anything is written.
 void ignoreWriteSignals();
 
 // In a child about to run another program: gives each signal that

@@ -172,7 +172,7 @@ public:
 
     // The millisecond clock the match reads; a test hands in its own.
     uint32_t (*clockSource)() = currentMillis;
-    uint32_t clockCarry = 0;        // added to readings taken after the clock wrapped
+    uint32_t clockCarry = 0;        // added to readings taken after the clock wrapped or stepped back
     uint32_t lastClockReading = 0;  // the latest raw reading
 
     // One frame of the match: computer players, clock, countdowns, four
@@ -191,7 +191,8 @@ public:
     // Ten points for every second left of two minutes a point; 0 after that.
     int32_t timeBonus() const;
     // The clock reading, carried across the wrap of currentMillis (every
-    // 2^32 microseconds) so that differences of readings stay true.
+    // 2^32 microseconds) so that differences of readings stay true; it
+    // never goes back, even when the clock handed in does.
     uint32_t clockMillis();
     // The level of the settings, kept inside 0-4.
     uint8_t matchLevel() const;

@@ -77,8 +77,11 @@ void placeWhole(OClip& clip, int px, int py) {
 
 uint32_t GGame::clockMillis() {
     const uint32_t reading = clockSource();
-    // A reading far below the previous one means the clock started again.
+    // A reading far below the previous one means the clock started again;
+    // one a little below it, a clock that stepped back (currentMillis never
+    // does, a clock handed in may): that counts as no time.
     if (reading < lastClockReading && lastClockReading - reading > MILLIS_WRAP / 2) clockCarry += MILLIS_WRAP;
+    else if (reading < lastClockReading) clockCarry += lastClockReading - reading;
     lastClockReading = reading;
     return reading + clockCarry;
 }
@@ -222,13 +225,14 @@ int GGame::onTick() {
             if (countdown <= 0) ball->computerPlay(computerHead, humanHead, this, computerLevel());
         }
 
-        // The clock runs only in the rally; elsewhere it stands.
+        // The clock runs only in the rally; elsewhere it stands. It stops at
+        // what a statistic and a saved match may hold (some 11 days).
         if (state == MATCH_RALLY) {
-            elapsedMillis = int32_t(lastTickMillis - clockStartMillis);
+            const uint32_t running = lastTickMillis - clockStartMillis;
+            elapsedMillis = running > uint32_t(GLevelStats::VALUE_LIMIT) ? GLevelStats::VALUE_LIMIT : int32_t(running);
             showClock();
-        } else {
-            clockStartMillis = lastTickMillis - uint32_t(elapsedMillis);
         }
+        clockStartMillis = lastTickMillis - uint32_t(elapsedMillis);
 
         // The World Cup's own countdowns.
         if (state == MATCH_CUP_WON) {

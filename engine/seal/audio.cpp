@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/regular_file.h"
 #include "engine/seal/mixer.h"
 #include "engine/seal/output.h"
 
@@ -194,14 +195,14 @@ int ALoadWaveFile(const char* path, AWave** wave, long offset) {
     if (path == nullptr || wave == nullptr || offset < 0) {
         return AUDIO_ERROR_INVALHANDLE;
     }
-    FILE* file = fopen(path, "rb");
+    struct stat info;
+    FILE* file = openRegularStream(path, info);
     if (file == nullptr) {
         return AUDIO_ERROR_FILE;
     }
-    struct stat info;
     std::vector<uint8_t> bytes;
-    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= offset &&
-              info.st_size - offset <= WAVE_MAX_FILE_BYTES && fseek(file, offset, SEEK_SET) == 0;
+    bool ok = info.st_size >= offset && info.st_size - offset <= WAVE_MAX_FILE_BYTES &&
+              fseek(file, offset, SEEK_SET) == 0;
     if (ok) {
         bytes.resize(size_t(info.st_size - offset));
         ok = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -117,9 +117,10 @@ int seal_init() {
             waves[n] = nullptr;
             waveLoaded[n] = 0;
         }
+        // Only a regular file can hold a wave; a FIFO is never opened.
         struct stat info;
         AWave* wave = nullptr;
-        if (stat(path, &info) != 0 || S_ISDIR(info.st_mode) ||
+        if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) ||
             kit.loadWaveFile(path, &wave, 0) != AUDIO_ERROR_NONE) {
             say(" Synthetic Audio Library, wave file no found :\n");
             say(path);

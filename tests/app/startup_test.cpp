@@ -51,6 +51,13 @@ private:
 TEST(DataDirectory, InstalledFirstThenBesideTheProgram) {
     const std::string complete = dataFolder(true, true), archiveOnly = dataFolder(true, false);
     const std::string soundOnly = dataFolder(false, true), empty = dataFolder(false, false);
+    // A FIFO in place of a file is no data, and is never opened (that would
+    // wait for something to write to it).
+    const std::string archiveFifo = dataFolder(false, true), soundFifo = dataFolder(true, false);
+    ASSERT_EQ(mkdir((archiveFifo + "640x480").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((archiveFifo + "640x480/bmst.bin").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((soundFifo + "wav").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((soundFifo + "wav/0.wav").c_str(), 0644), 0);
     struct Case {
         const char* name;
         std::string installed, startPath;
@@ -61,6 +68,8 @@ TEST(DataDirectory, InstalledFirstThenBesideTheProgram) {
         {"installed archive only", archiveOnly, complete + "sandylobbo", DATA_BESIDE_PROGRAM, complete},
         {"installed sound only", soundOnly, complete + "sandylobbo", DATA_BESIDE_PROGRAM, complete},
         {"installed missing", "/nonexistent/", complete + "sandylobbo", DATA_BESIDE_PROGRAM, complete},
+        {"installed archive a FIFO", archiveFifo, complete + "sandylobbo", DATA_BESIDE_PROGRAM, complete},
+        {"installed sound a FIFO", soundFifo, complete + "sandylobbo", DATA_BESIDE_PROGRAM, complete},
         {"beside has one file only", empty, archiveOnly + "sandylobbo", DATA_MISSING, ""},
         {"neither", empty, empty + "sandylobbo", DATA_MISSING, ""},
         {"bare name: the working directory", empty, "sandylobbo", DATA_MISSING, ""},

@@ -170,7 +170,7 @@ std::function<bool(const e2e::HeadSpot&)> standsOn(double x) {
 }
 
 // The title's timeout counts 5 s from the program's start on the game's
-// millisecond clock, give or take the adjustments of the time of day.
+// millisecond clock, give or take the slewing of time corrections.
 constexpr long TITLE_MS = 4900;
 
 }  // namespace

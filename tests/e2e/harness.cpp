@@ -19,8 +19,10 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/ipc.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -76,6 +78,17 @@ int keptBits(unsigned long mask) {
     return width >= 8 ? 0xFF : (0xFF << (8 - width)) & 0xFF;
 }
 
+// In a child before exec: hides the installed data under an empty folder
+// in a mount namespace of the child's own; true when nothing is left to
+// see there. The mounts are made private first, so that the empty folder
+// never reaches the namespace of the machine.
+bool hideInstalledData() {
+    struct stat info;
+    if (stat(INSTALLED_DATA, &info) != 0) return true;
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", INSTALLED_DATA, "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=4k") == 0;
+}
+
 Window findTitled(Display* d, Window parent, const std::string& title, int depth) {
     Window root, parentReturn, *children = nullptr;
     unsigned count = 0;
@@ -110,6 +123,26 @@ std::string gamePath() {
 }
 
 std::string probePath() { return SANDY_E2E_PROBE; }
+
+std::string installedDataInTheWay() {
+    static const std::string why = [] {
+        struct stat info;
+        if (stat(INSTALLED_DATA, &info) != 0) return std::string();
+        // Tried once in a child of its own, as every start tries it: the
+        // folder is then another file system's.
+        const pid_t child = fork();
+        if (child == 0) {
+            struct stat hidden;
+            _exit(hideInstalledData() && stat(INSTALLED_DATA, &hidden) == 0 && hidden.st_dev != info.st_dev ? 0 : 1);
+        }
+        int raw = 0;
+        if (child > 0 && waitpid(child, &raw, 0) == child && WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+            return std::string();
+        return std::string("an installed copy in ") + INSTALLED_DATA +
+               " would be read instead of the test's own data, and only root can hide it (in a mount namespace)";
+    }();
+    return why;
+}
 
 TemporaryFolder::TemporaryFolder() {
     char pattern[] = "/tmp/sandy-e2e-XXXXXX";
@@ -172,6 +205,7 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
     int errorPipe[2] = {-1, -1};
     if (std::exchange(errorsToPipe, false) && pipe2(errorPipe, O_CLOEXEC) != 0) return false;
     const std::optional<OwnIpcNamespace> space = std::exchange(ipc, std::nullopt);
+    const std::vector<int> closed = std::exchange(closedStandard, {});
 
     child = fork();
     if (child < 0) {
@@ -189,6 +223,8 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
         // The signals act as they would in a fresh session, whatever the
         // test run was started with or the test program set for itself.
         for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) signal(number, SIG_DFL);
+        // Where it cannot, a test that minds skips (installedDataInTheWay).
+        hideInstalledData();
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -211,6 +247,7 @@ bool Process::start(const std::string& path, const std::vector<std::string>& arg
             for (int standard : {0, 1, 2}) dup2(t, standard);
             if (t > 2) close(t);
         }
+        for (int standard : closed) close(standard);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (space) {
             // Only system calls here: the test process may have threads.

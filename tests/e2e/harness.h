@@ -42,6 +42,17 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = TIMEOUT_M
 std::string gamePath();
 std::string probePath();
 
+// Where an installed game keeps its data, and looks first. Every program
+// the harness starts sees an empty folder there when the test runs as root:
+// the child takes a mount namespace of its own and mounts an empty tmpfs
+// over the folder (only when it exists), so the game reads the test's data.
+constexpr char INSTALLED_DATA[] = "/usr/local/share/SandyLobbo-1.6";
+// Empty when the programs started here cannot see an installed copy;
+// otherwise why they would (for a test on data of its own to skip with).
+std::string installedDataInTheWay();
+#define SKIP_WHEN_INSTALLED_DATA_SHOWS()                                                    \
+    if (const std::string why = e2e::installedDataInTheWay(); !why.empty()) GTEST_SKIP() << why
+
 // A fresh directory under /tmp ending in "/", removed with everything in it
 // when the object dies.
 class TemporaryFolder {
@@ -130,6 +141,9 @@ public:
     bool fillErrorPipe();
     // The next start runs the child in an IPC namespace of its own.
     void inOwnIpcNamespace(OwnIpcNamespace space = {}) { ipc = space; }
+    // The next start leaves these of the standard descriptors (0, 1, 2)
+    // closed in the child, as "program <&- >&- 2>&-" does.
+    void closeStandard(std::vector<int> descriptors) { closedStandard = std::move(descriptors); }
 
 private:
     pid_t child = -1;
@@ -138,6 +152,7 @@ private:
     int errorReader = -1;
     int errorWriter = -1;  // kept for fillErrorPipe
     std::optional<OwnIpcNamespace> ipc;
+    std::vector<int> closedStandard;
 };
 
 // Xvfb on a display number it picks itself, and the test's own connection.
@@ -222,6 +237,9 @@ public:
     // The next start runs the program in an IPC namespace of its own.
     void inOwnIpcNamespace() { program.inOwnIpcNamespace(); }
     bool fillErrorPipe() { return program.fillErrorPipe(); }
+    // The next start leaves these standard descriptors closed
+    // (Process::closeStandard).
+    void closeStandard(std::vector<int> descriptors) { program.closeStandard(std::move(descriptors)); }
     // Ends the virtual display under the running program (VirtualDisplay::end):
     // nothing that needs the display works afterwards.
     void endDisplay() { x.end(); }

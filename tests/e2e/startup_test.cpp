@@ -1,6 +1,9 @@
 // Start-up of the real program: where it finds its data, what it says when
-// it finds none, and a missing or over-long HOME.
+// it finds none or finds it damaged, a missing or over-long HOME, and
+// standard streams that were closed before it started.
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,25 +11,22 @@
 #include <optional>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
+#include "engine/platform.h"
+#include "game_view.h"
 #include "harness.h"
+#include "match/settings.h"
 
 namespace {
 
 const char MISSING_DATA[] = "Error open resource. Please reinstall. \n";
 
-// An installed copy would be found first and mask the folder under test.
-bool installedDataPresent() {
-    struct stat info;
-    return stat("/usr/local/share/SandyLobbo-1.6/640x480/bmst.bin", &info) == 0 &&
-           stat("/usr/local/share/SandyLobbo-1.6/wav/0.wav", &info) == 0;
-}
-
 }  // namespace
 
 TEST(StartUp, FindsDataBesideItsStartPathOrStopsWithStatus255) {
-    if (installedDataPresent()) GTEST_SKIP() << "an installed copy of the data is found first";
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
     struct Case {
         const char* name;
         bool archive, sound;  // which probe files the folder holds
@@ -145,6 +145,7 @@ std::string withBadMask(std::string data, bool wrongSize) {
 // names the file; the game still opens its window (blank, or with pictures
 // missing) and closes as usual.
 TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
     const std::string header = buildFile("640x480/bmst.bin"), records = buildFile("640x480/bmdt0.bin");
     ASSERT_EQ(header.size(), 4u);
     ASSERT_GT(records.size(), 1000u);
@@ -168,6 +169,10 @@ TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
         {"an empty header", "", std::nullopt, false, "Cannot open file bmst.bin!\n", true},
         {"a header cut short", std::string("\x01\x00\x05", 3), std::nullopt, false, "Cannot open file bmst.bin!\n",
          true},
+        {"a header counting no items", std::string(4, '\0'), std::nullopt, false,
+         "Cannot read file " + headerPath + ": it counts no items\n", true},
+        {"a header counting a data file but no items", header.substr(0, 2) + std::string(2, '\0'), records, false,
+         "Cannot read file " + headerPath + ": it counts no items\n", true},
         {"a missing data file", std::string("\x01\x00\x05\x00", 4), std::nullopt, false,
          "Cannot open file " + dataPath + "\n", true},
         {"an empty data file", header, "", false, "Cannot read file " + dataPath + ": it is empty\n", true},
@@ -214,5 +219,89 @@ TEST(StartUp, ADamagedPictureArchiveIsSaidOnStderr) {
             EXPECT_GT(said.size(), expected.size() + 5) << "what is wrong follows: " << said;
             EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
         }
+    }
+}
+
+// A FIFO in place of a data file is never opened: opening it would hold
+// the start until something wrote to it. In place of a file the start-up
+// looks for, the folder holds no data; in place of the archive's data
+// file, that is said and the game runs without its pictures.
+TEST(StartUp, AFifoInPlaceOfADataFileNeverHoldsTheStart) {
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
+    const std::vector<std::string> files = {"640x480/bmst.bin", "640x480/bmdt0.bin", "wav/0.wav", "wav/1.wav",
+                                            "wav/2.wav", "wav/3.wav"};
+    struct Case {
+        const char* name;
+        std::string fifo;                 // the file a FIFO stands in for
+        std::optional<std::string> said;  // on stderr, <dir> for the folder; none: no data found
+    } cases[] = {
+        {"the archive's header", "640x480/bmst.bin", std::nullopt},
+        {"the archive's data file", "640x480/bmdt0.bin",
+         "Cannot read file <dir>640x480/bmdt0.bin: it is not a regular file\n"},
+        {"the first sound", "wav/0.wav", std::nullopt},
+    };
+    e2e::Session s;
+    ASSERT_TRUE(s.displayOk());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Install data(e2e::gamePath(), false);
+        for (const std::string& file : files) {
+            const std::string bytes = buildFile(file);
+            ASSERT_FALSE(bytes.empty()) << file;
+            data.addFile(file, bytes);
+        }
+        const std::string fifo = data.dir() + c.fifo;
+        ASSERT_EQ(unlink(fifo.c_str()), 0);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        ASSERT_TRUE(s.start(data.program));
+        if (!c.said) {
+            EXPECT_EQ(s.waitExit(), 255);
+            EXPECT_EQ(s.output(), MISSING_DATA);
+            continue;
+        }
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        std::string expected = *c.said;
+        expected.replace(expected.find("<dir>"), 5, data.dir());
+        EXPECT_EQ(s.errorsBesidesSound(), expected);
+    }
+}
+
+// Started with standard streams closed (as a launcher that closes its own
+// does), the game opens each on /dev/null before it opens anything else:
+// otherwise the X connection takes descriptor 2 and a line meant for
+// standard error goes into it. Keys and the close work as ever, and the
+// settings are written at the close.
+TEST(StartUp, ClosedStandardStreamsAreOpenedOnDevNull) {
+    struct Case {
+        const char* name;
+        std::vector<int> closed;
+    } cases[] = {
+        {"standard error closed", {2}},
+        {"all three closed", {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        e2e::Install data{e2e::gamePath(), false};
+        if (!s.displayOk() || !e2e::GameArt::get().ok() || !data.linkBuildArt())
+            GTEST_SKIP() << "needs Xvfb and the build's archive";
+        s.closeStandard(c.closed);
+        ASSERT_TRUE(s.start(data.program));
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << "status " << s.waitExit(0).value_or(-1);
+        for (int standard : c.closed) {
+            const std::string link = "/proc/" + std::to_string(s.pid()) + "/fd/" + std::to_string(standard);
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(link, error), "/dev/null") << "descriptor " << standard;
+        }
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+        s.tap(XK_Return);
+        EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the key is heard";
+        s.requestClose(w);
+        EXPECT_EQ(s.waitExit(), 0);
+        EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the settings are written";
     }
 }

@@ -110,6 +110,7 @@ TEST(GameWindow, OpensFixedAndTitledAndClosesWithStatusZero) {
 // the notice on standard error, with one the empty wav/0.wav refused on
 // standard output.
 TEST(GameWindow, PaletteDisplayStopsWithItsMessage) {
+    SKIP_WHEN_INSTALLED_DATA_SHOWS();
     e2e::Session s(8);
     ASSERT_TRUE(s.displayOk());
     e2e::Install data(e2e::gamePath(), false);

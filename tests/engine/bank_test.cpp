@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/bank.h"
@@ -163,15 +166,32 @@ TEST_F(BankTest, OtherKindsAreReadButMakeNoImage) {
     delete bank;
 }
 
-TEST_F(BankTest, MissingHeaderGivesAnEmptyBankAndAMessage) {
-    OResourceBank* bank = OResourceBank::create("640x480");
-    EXPECT_EQ(bank->itemCount, 0);
-    EXPECT_EQ(bank->imageCount, 0);
-    EXPECT_EQ(bank->image(0), nullptr);
-    EXPECT_EQ(bank->width(0), 0);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Cannot open file bmst.bin!");
-    delete bank;
+// A header that cannot be read, whatever stands in its place, gives an
+// empty bank; what is not a regular file is not even opened (a FIFO would
+// hold the start until something wrote to it).
+TEST_F(BankTest, AHeaderThatCannotBeReadGivesAnEmptyBankAndAMessage) {
+    const std::string path = dir + "/bmst.bin";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"missing", [] {}},
+        {"a folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        std::filesystem::remove_all(path);
+        c.make();
+        OResourceBank* bank = OResourceBank::create("640x480");
+        EXPECT_EQ(bank->itemCount, 0);
+        EXPECT_EQ(bank->imageCount, 0);
+        EXPECT_EQ(bank->image(0), nullptr);
+        EXPECT_EQ(bank->width(0), 0);
+        EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file bmst.bin!"});
+        delete bank;
+    }
 }
 
 TEST_F(BankTest, MissingDataFileKeepsTheItemsBeforeIt) {
@@ -276,7 +296,10 @@ TEST_F(BankTest, BrokenArchivesAreRefusedSafely) {
     cases.push_back({"negative file count", Bytes().u16(0x8000).u16(1), Bytes(good), 0, "Cannot open file bmst.bin!"});
     cases.push_back({"header cut short", Bytes().u16(1), Bytes(good), 0, "Cannot open file bmst.bin!"});
     cases.push_back({"empty data file", Bytes().u16(1).u16(1), Bytes(), 0, "D: it is empty"});
-    cases.push_back({"no items at all", Bytes().u16(1).u16(0), Bytes(), 0, ""});
+    cases.push_back({"no items at all", Bytes().u16(1).u16(0), Bytes(), 0, "H: it counts no items"});
+    cases.push_back({"no items in a data file of records", Bytes().u16(1).u16(0), Bytes(good), 0,
+                     "H: it counts no items"});
+    cases.push_back({"no files and no items", Bytes().u16(0).u16(0), Bytes(), 0, "H: it counts no items"});
     cases.push_back({"an archive that fits", Bytes().u16(1).u16(2), Bytes(good).append(good), 2, ""});
 
     OSurface* surface = OSurface::create(8, 8, 24);
@@ -305,28 +328,93 @@ TEST_F(BankTest, BrokenArchivesAreRefusedSafely) {
     delete surface;
 }
 
-// Every damaged file is said, each once and in file order, and the files
-// after it are still read: a folder in a data file's place (which opens on
-// Linux but cannot be read) gives no items, and the next file's records
-// take the numbers from there.
+// Every damaged file is said once: what the reading meets first, in file
+// order, then the pictures that cannot be drawn. A file whose pictures name
+// bad masks does not end the reading; a folder in a data file's place ends
+// it there, as a missing file does.
 TEST_F(BankTest, EachDamagedFileIsSaidOnceAndTheOthersAreRead) {
-    header(3, 4);
-    mkdir((dir + "/bmdt0.bin").c_str(), 0755);
-    write("bmdt1.bin", Bytes().record(2, 2, 1, 60, 6, 1).record(2, 2, 1, 61, 6, 2));
-    write("bmdt2.bin", Bytes().record(0, 1, 1, 0, 3, 7, true).record(0, 1, 1, 0, 3, 8, true));
+    header(3, 5);
+    write("bmdt0.bin", Bytes().record(2, 2, 1, 60, 6, 1).record(2, 2, 1, 61, 6, 2));
+    write("bmdt1.bin", Bytes().record(0, 1, 1, 0, 3, 7, true).record(0, 1, 1, 0, 3, 8, true));
+    mkdir((dir + "/bmdt2.bin").c_str(), 0755);
     OResourceBank* bank = OResourceBank::create("640x480");
-    EXPECT_EQ(bank->itemCount, 4);
+    EXPECT_EQ(bank->itemCount, 5);
     ASSERT_EQ(bank->imageCount, 4);
     EXPECT_EQ(bank->image(0), nullptr);
     EXPECT_EQ(bank->image(1), nullptr);
     EXPECT_EQ(firstByte(bank->image(2)), 7);
     EXPECT_EQ(firstByte(bank->image(3)), 8);
     const std::vector<std::string> said = {
-        "Cannot read file " + dir + "/bmdt0.bin: it is a folder",
-        "Cannot read file " + dir + "/bmdt1.bin: item 0 names mask item 60, past the 4 items",
+        "Cannot read file " + dir + "/bmdt2.bin: it is a folder",
+        "Cannot read file " + dir + "/bmdt0.bin: item 0 names mask item 60, past the 5 items",
     };
     EXPECT_EQ(errors, said);
     delete bank;
+}
+
+// A data file that cannot be read, whatever stands in its place, ends the
+// reading as a missing one does: the items of the files after it never
+// take its numbers, so no picture is drawn with another's frame. What is
+// not a regular file is not even opened.
+TEST_F(BankTest, ADataFileThatCannotBeReadEndsTheReading) {
+    const std::string path = dir + "/bmdt1.bin";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string said;
+    } cases[] = {
+        {"missing", [] {}, "Cannot open file " + path},
+        {"a folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }, "Cannot read file " + path + ": it is a folder"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         "Cannot read file " + path + ": it is not a regular file"},
+        {"a link to a device", [&] { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         "Cannot read file " + path + ": it is not a regular file"},
+    };
+    header(3, 3);
+    write("bmdt0.bin", Bytes().record(0, 1, 1, 0, 3, 10, true));
+    write("bmdt2.bin", Bytes().record(0, 1, 1, 0, 3, 30, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        std::filesystem::remove_all(path);
+        c.make();
+        OResourceBank* bank = OResourceBank::create("640x480");
+        EXPECT_EQ(bank->itemCount, 3);
+        ASSERT_EQ(bank->imageCount, 1);
+        EXPECT_EQ(firstByte(bank->image(0)), 10);
+        EXPECT_EQ(errors, std::vector<std::string>{c.said});
+        delete bank;
+    }
+}
+
+// An empty data file holds no records: that is damage only when records
+// the header counts are missing, and then it is the file said.
+TEST_F(BankTest, AnEmptyDataFileIsSaidOnlyWhenRecordsAreMissing) {
+    const Bytes two = Bytes().record(0, 1, 1, 0, 3, 10, true).record(0, 1, 1, 0, 3, 11, true);
+    struct Case {
+        const char* name;
+        int items;  // the header's count
+        Bytes first, second;
+        int images;
+        std::string said;
+    } cases[] = {
+        {"the first empty, every record in the second", 2, Bytes(), two, 2, ""},
+        {"the second empty, every record in the first", 2, two, Bytes(), 2, ""},
+        {"the first empty and a record missing", 3, Bytes(), two, 2,
+         "Cannot read file " + dir + "/bmdt0.bin: it is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.clear();
+        header(2, c.items);
+        write("bmdt0.bin", c.first);
+        write("bmdt1.bin", c.second);
+        OResourceBank* bank = OResourceBank::create("640x480");
+        EXPECT_EQ(existingImages(*bank), c.images);
+        EXPECT_EQ(firstByte(bank->image(0)), 10);
+        EXPECT_EQ(errors, c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        delete bank;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 #include "engine/data_file_cache.h"
 #include "engine/platform.h"
@@ -49,4 +50,15 @@ TEST_F(DataFileCacheTest, FullCacheRefuses) {
     std::unique_ptr<ODataFileCache> cache(ODataFileCache::create(1));
     ASSERT_NE(cache->load(1, nullptr), nullptr);
     EXPECT_EQ(cache->load(2, nullptr), nullptr);
+}
+
+// Only a regular file is read: a folder or a FIFO is refused, the FIFO
+// without being opened (that would wait for something to write to it).
+TEST_F(DataFileCacheTest, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(mkdir((dir + "Data4.dat").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((dir + "Data5.dat").c_str(), 0644), 0);
+    std::unique_ptr<ODataFileCache> cache(ODataFileCache::create(4));
+    EXPECT_EQ(cache->load(4, nullptr), nullptr);
+    EXPECT_EQ(cache->load(5, nullptr), nullptr);
+    EXPECT_EQ(cache->count, 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "engine/platform.h"
 
 TEST(Keys, KeysymsMapToEngineCodes) {
@@ -33,7 +35,21 @@ TEST(Clock, WrapsWithinItsRange) {
         {4294, 967296, 0},              // 2^32 microseconds: back to 0
         {(1u << 24) + 3, 999, 3000},    // seconds count modulo 2^24
     };
-    for (const Case& c : cases) EXPECT_EQ(millisFromTimeOfDay(c.seconds, c.micros), c.millis) << c.seconds;
+    for (const Case& c : cases) EXPECT_EQ(millisFromClock(c.seconds, c.micros), c.millis) << c.seconds;
     // Across the fall back the unsigned difference is huge, not small.
-    EXPECT_GT(millisFromTimeOfDay(4294, 967296) - millisFromTimeOfDay(4294, 967295), 4000000000u);
+    EXPECT_GT(millisFromClock(4294, 967296) - millisFromClock(4294, 967295), 4000000000u);
+}
+
+// The reading comes from the monotonic clock, which never steps, and not
+// from the time of day: it lies between two readings of that clock.
+TEST(Clock, ReadsTheMonotonicClock) {
+    auto monotonic = [] {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return millisFromClock(uint64_t(now.tv_sec), uint32_t(now.tv_nsec / 1000));
+    };
+    const uint32_t before = monotonic(), reading = currentMillis(), after = monotonic();
+    if (after < before) GTEST_SKIP() << "the reading started again at 0 in between";
+    EXPECT_GE(reading, before);
+    EXPECT_LE(reading, after);
 }

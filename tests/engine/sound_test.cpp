@@ -280,6 +280,11 @@ TEST_F(SoundTest, ABadThirdWaveIsReportedAndNoThreadRuns) {
              mkdir(path.c_str(), 0755);
          }},
         {"not a wave", [](const std::string& path) { test::writeBytes(path, {'R', 'I', 'F', 'F', 9, 9}); }},
+        {"a FIFO",
+         [](const std::string& path) {
+             unlink(path.c_str());
+             mkfifo(path.c_str(), 0644);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -132,10 +132,14 @@ TEST_F(WaveFileTest, RefusesTruncatedFilesAndLyingHeaders) {
     }
 }
 
-TEST_F(WaveFileTest, RefusesMissingFilesAndDirectories) {
+// Only a regular file is read; a FIFO is not even opened (that would wait
+// for something to write to it).
+TEST_F(WaveFileTest, RefusesMissingFilesDirectoriesAndFifos) {
     AWave* wave = nullptr;
     EXPECT_EQ(ALoadWaveFile((dir + "none.wav").c_str(), &wave, 0), AUDIO_ERROR_FILE);
     ASSERT_EQ(mkdir((dir + "folder.wav").c_str(), 0755), 0);
     EXPECT_EQ(ALoadWaveFile((dir + "folder.wav").c_str(), &wave, 0), AUDIO_ERROR_FILE);
+    ASSERT_EQ(mkfifo((dir + "fifo.wav").c_str(), 0644), 0);
+    EXPECT_EQ(ALoadWaveFile((dir + "fifo.wav").c_str(), &wave, 0), AUDIO_ERROR_FILE);
     EXPECT_EQ(wave, nullptr);
 }

@@ -349,6 +349,67 @@ TEST_F(StateTest, TheClockKeepsCountingWhenTheMillisecondReadingStartsAgain) {
     EXPECT_EQ(g.timeBonus(), (600000 - 240) / 100);
 }
 
+// The millisecond reading stepped in a rally, while it runs or while a
+// dialog holds the match (a clock that steps, or one handed in by a test):
+// the match clock never goes back and never counts a step back as time, so
+// that what it shows, the rally's time in the statistics and the saved
+// record stay those of a match. A step forward is time that passed.
+TEST_F(StateTest, ASteppedReadingNeverTakesTheClockBackOrBelowZero) {
+    struct Case {
+        const char* name;
+        int32_t step;  // ms added to the reading
+        bool paused;   // the step comes while a dialog holds the match
+        int32_t lost;  // of the frame's 30 ms, what the clock does not count
+    } cases[] = {
+        {"back 10 minutes", -600000, false, 30},
+        {"back a second", -1000, false, 30},
+        {"back 10 minutes in a dialog", -600000, true, 0},
+        {"forward 30 minutes", 1800000, false, -1800000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::fakeMillis = 2000000;
+        g.newGame();
+        test::startRally(g);
+        test::putBall(g, 320, 420);  // high over the net, nothing touches it for a while
+        for (int i = 0; i < 20; ++i) host.frame();
+        ASSERT_EQ(g.elapsedMillis, 600);
+        if (c.paused) g.pause();
+        test::fakeMillis += uint32_t(c.step);
+        if (c.paused) g.resume();
+        for (int i = 0; i < 14; ++i) host.frame();
+        ASSERT_EQ(g.state, MATCH_RALLY);
+        const int32_t clock = 34 * 30 - c.lost;
+        EXPECT_EQ(g.elapsedMillis, clock);
+        EXPECT_EQ(test::shownText(g.clockMinutesText), (clock / 60000 < 10 ? "0" : "") + std::to_string(clock / 60000));
+        EXPECT_EQ(test::shownText(g.clockSecondsText), "0" + std::to_string(clock / 1000 % 60));
+
+        humanScores(g);
+        EXPECT_EQ(host.settings.levelStats[LEVEL_NOVICE].minScoreTime, clock);
+        EXPECT_EQ(host.settings.levelStats[LEVEL_NOVICE].maxScoreTime, clock);
+        EXPECT_EQ(g.record.elapsedMillis, clock);
+        EXPECT_TRUE(g.record.belongsToMatch(5)) << "the match can be resumed";
+        host.settings.levelStats[LEVEL_NOVICE] = GLevelStats();
+    }
+}
+
+// A rally that runs for longer than a statistic or a saved match may hold
+// (the ball kept in the air, the clock read across its wraps): the clock
+// stops there, so that the match can still be saved and resumed.
+TEST_F(StateTest, TheClockStopsAtWhatASavedMatchMayHold) {
+    test::startRally(g);
+    for (int i = 0; i < 560; ++i) {
+        test::fakeMillis = (test::fakeMillis + 2000000) % 4294967;  // half an hour a frame
+        test::putBall(g, 320, 420);
+        host.frame();
+    }
+    ASSERT_EQ(g.state, MATCH_RALLY);
+    EXPECT_EQ(g.elapsedMillis, GLevelStats::VALUE_LIMIT);
+    humanScores(g);
+    EXPECT_EQ(host.settings.levelStats[LEVEL_NOVICE].maxScoreTime, GLevelStats::VALUE_LIMIT);
+    EXPECT_TRUE(g.record.belongsToMatch(5));
+}
+
 TEST_F(StateTest, ThePointerSteersTheHumansHeadInTheRally) {
     struct Case {
         const char* name;
