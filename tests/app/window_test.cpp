@@ -393,6 +393,14 @@ class RealGameWindow : public ShellWindow {
 protected:
     GGame* match = nullptr;
 
+    // A saved match in file 0 in which the left side leads by `left` to nil.
+    static void writeSavedMatch(int32_t left) {
+        GMatchRecord saved;
+        saved.leftScore = left;
+        uint8_t bytes[GMatchRecord::RECORD_SIZE];
+        saved.write(bytes);
+        ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
+    }
     TestWindow& openReal(uint32_t now = 1000) {
         windowMillis() = now;
         window = std::make_unique<TestWindow>(&log, true);
@@ -541,11 +549,8 @@ TEST_F(RealGameWindow, ExitSavesARunningMatchButNotAFinishedOne) {
 // from the demo keeps the match as the demo put it aside, not as it was
 // resumed, and not the demo's own score.
 TEST_F(RealGameWindow, QuittingFromTheDemoKeepsTheMatchItPutAside) {
-    GMatchRecord resumed;
-    resumed.leftScore = 1;
+    writeSavedMatch(1);
     uint8_t bytes[GMatchRecord::RECORD_SIZE];
-    resumed.write(bytes);
-    ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
     openReal();
     settings().autosave = 1;
     window->doCommand(CMD_START);
@@ -957,11 +962,8 @@ TEST_F(LeftResult, AResumedMatchPlayedToItsEndLeavesNoSavedMatch) {
     for (const uint8_t autosaveAtExit : {1, 0}) {
         SCOPED_TRACE(autosaveAtExit ? "autosave on at the exit" : "autosave turned off on the result screen");
         textCopy(userDirectory, test::temporaryDirectory().c_str());
-        GMatchRecord saved;
-        saved.leftScore = 4;
+        writeSavedMatch(4);
         uint8_t bytes[GMatchRecord::RECORD_SIZE];
-        saved.write(bytes);
-        ASSERT_TRUE(saveUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE));
         openReal();
         settings().autosave = 1;
         window->doCommand(CMD_START);

@@ -68,6 +68,16 @@ struct SavedMatch {
         const Window w = play();
         return w && e2e::waitForLossServingWhenAsked(s, w, 90000) ? w : 0;
     }
+    // A pointer press ends the match on its result screen at once (no
+    // toolbar button lies there); true once the keyboard asking for a name
+    // takes typing (it shows its controls left of its middle).
+    bool openNameEntry(Window w) {
+        s.movePointer(w, 100, 420);
+        s.button(1, true);
+        s.button(1, false);
+        constexpr e2e::Area IN_KEYBOARD = {203, 130, 5, 200};
+        return e2e::waitUntil([&] { return e2e::shareOf(e2e::shoot(s, w, IN_KEYBOARD), e2e::Picture::BEACH) < 0.2; });
+    }
     bool scoreShows(Window w, int left, int right) {
         return e2e::leftScoreShows(s, w, left) && e2e::rightScoreShows(s, w, right);
     }
@@ -130,14 +140,7 @@ TEST(FinishedMatch, EndingAtTheNameEntryEntersTheTypedName) {
     if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
     const Window w = m.loseSecondCupStage();
     ASSERT_NE(w, 0u) << m.s.errors();
-    // A pointer press ends the match at once; no toolbar button lies here.
-    m.s.movePointer(w, 100, 420);
-    m.s.button(1, true);
-    m.s.button(1, false);
-    // The keyboard takes typing once it shows its controls, left of its middle.
-    constexpr e2e::Area IN_KEYBOARD = {203, 130, 5, 200};
-    const auto keyboardShown = [&] { return e2e::shareOf(e2e::shoot(m.s, w, IN_KEYBOARD), e2e::Picture::BEACH) < 0.2; };
-    ASSERT_TRUE(e2e::waitUntil(keyboardShown)) << "the keyboard opens";
+    ASSERT_TRUE(m.openNameEntry(w)) << "the keyboard opens";
     m.s.tapAll({XK_a, XK_c, XK_e});  // the first letter replaces the remembered name
     ASSERT_TRUE(m.s.settle(w));
     m.s.requestClose(w);
@@ -339,13 +342,7 @@ void tableBlockedAtOk(bool freedBeforeClose) {
     ASSERT_NE(w, 0u) << m.s.errors();
     const std::string table = e2e::userFolder(m.s) + "000120.bin";
     ASSERT_TRUE(std::filesystem::create_directories(table + "/inside"));
-    // A pointer press ends the match at once; no toolbar button lies here.
-    m.s.movePointer(w, 100, 420);
-    m.s.button(1, true);
-    m.s.button(1, false);
-    constexpr e2e::Area IN_KEYBOARD = {203, 130, 5, 200};
-    const auto keyboardShown = [&] { return e2e::shareOf(e2e::shoot(m.s, w, IN_KEYBOARD), e2e::Picture::BEACH) < 0.2; };
-    ASSERT_TRUE(e2e::waitUntil(keyboardShown)) << "the keyboard opens";
+    ASSERT_TRUE(m.openNameEntry(w)) << "the keyboard opens";
     m.s.tap(XK_Return);  // Ok, with the remembered name
     ASSERT_TRUE(e2e::waitUntil([&] { return m.s.errors().find("000120.bin") != std::string::npos; }))
         << "the failed save is said";

@@ -131,15 +131,7 @@ public:
         return e2e::leftScoreShows(s, w, left) && e2e::rightScoreShows(s, w, right);
     }
     // The one-digit score shown, or none while it cannot be read whole.
-    std::optional<std::pair<int, int>> score() {
-        std::optional<int> left, right;
-        for (int digit = 0; digit <= 9 && !left; ++digit)
-            if (e2e::leftScoreShows(s, w, digit)) left = digit;
-        for (int digit = 0; digit <= 9 && !right; ++digit)
-            if (e2e::rightScoreShows(s, w, digit)) right = digit;
-        if (!left || !right) return std::nullopt;
-        return std::make_pair(*left, *right);
-    }
+    std::optional<std::pair<int, int>> score() { return e2e::scoreShown(s, w); }
     bool waitForScore(int left, int right, int timeoutMs = e2e::TIMEOUT_MS) {
         return e2e::waitUntil([&] { return scoreIs(left, right); }, timeoutMs);
     }

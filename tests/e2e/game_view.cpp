@@ -143,6 +143,16 @@ bool lossShown(Session& s, Window w) {
            imageShows(s, w, BANNER_LOST, 320 - art.width(BANNER_LOST) / 2, bannerY - art.height(BANNER_LOST) / 2);
 }
 
+std::optional<std::pair<int, int>> scoreShown(Session& s, Window w) {
+    std::optional<int> left, right;
+    for (int digit = 0; digit <= 9 && !left; ++digit)
+        if (leftScoreShows(s, w, digit)) left = digit;
+    for (int digit = 0; digit <= 9 && !right; ++digit)
+        if (rightScoreShows(s, w, digit)) right = digit;
+    if (!left || !right) return std::nullopt;
+    return std::make_pair(*left, *right);
+}
+
 bool waitForLossServingWhenAsked(Session& s, Window w, int timeoutMs) {
     constexpr Area RIGHT_SERVE_BALL = {465, 337, 28, 28};  // the ball held above the right head's serve spot
     bool lost = false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -77,6 +78,9 @@ HeadSpot findHead(const Shot& shot, Side side);
 bool leftScoreShows(Session& s, Window w, int digit);
 bool rightScoreShows(Session& s, Window w, int digit);
 bool pointsToWinShows(Session& s, Window w, int digit);
+// The one-digit scores shown (left, right), or none while they cannot be
+// read whole.
+std::optional<std::pair<int, int>> scoreShown(Session& s, Window w);
 // The result of a match the human lost: "lost" and its banner, whole.
 bool lossShown(Session& s, Window w);
 // Waits until a match the human on the right plays standing still is lost.

@@ -29,16 +29,6 @@ constexpr char FAKETIME_LIBRARY[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaket
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-// The one-digit scores shown, or none while they cannot be read whole.
-std::optional<std::pair<int, int>> score(e2e::Session& s, Window w) {
-    std::optional<int> left, right;
-    for (int digit = 0; digit <= 9 && !left; ++digit)
-        if (e2e::leftScoreShows(s, w, digit)) left = digit;
-    for (int digit = 0; digit <= 9 && !right; ++digit)
-        if (e2e::rightScoreShows(s, w, digit)) right = digit;
-    if (!left || !right) return std::nullopt;
-    return std::make_pair(*left, *right);
-}
 
 // Starts the game and leaves the title with a key; the window, or 0.
 Window play(e2e::Session& s, const std::string& program, const std::vector<std::string>& environment) {
@@ -95,12 +85,12 @@ TEST(WallClock, AStepBackInARallyReachesNeitherTheMatchNorItsFiles) {
     std::optional<std::pair<int, int>> before;
     bool held = false;
     for (int attempt = 0; attempt < 8 && !held; ++attempt) {
-        before = score(s, w);
+        before = e2e::scoreShown(s, w);
         const e2e::Shot clock = e2e::shoot(s, w, CLOCK);
         ASSERT_TRUE(e2e::waitUntil([&] { return !(e2e::shoot(s, w, CLOCK) == clock); })) << "a rally runs the clock";
         s.unfocus();
         ASSERT_TRUE(s.settle(w));
-        held = before && score(s, w) == before;
+        held = before && e2e::scoreShown(s, w) == before;
         if (!held) s.focus(w);
     }
     ASSERT_TRUE(held) << "no rally could be held still";
@@ -108,7 +98,7 @@ TEST(WallClock, AStepBackInARallyReachesNeitherTheMatchNorItsFiles) {
     writeText(offset, "-10m\n");
     s.focus(w);
     ASSERT_TRUE(e2e::waitUntil([&] {
-        const std::optional<std::pair<int, int>> now = score(s, w);
+        const std::optional<std::pair<int, int>> now = e2e::scoreShown(s, w);
         return now && now != before;
     })) << "the rally ends with a point";
     s.requestClose(w);
@@ -137,7 +127,7 @@ TEST(WallClock, AStepBackInARallyReachesNeitherTheMatchNorItsFiles) {
     // The next start resumes the match with its score.
     w = play(s, data.program, environment);
     ASSERT_NE(w, 0u) << s.errors();
-    EXPECT_TRUE(e2e::waitUntil([&] { return score(s, w) == std::make_pair(record.leftScore, record.rightScore); }))
+    EXPECT_TRUE(e2e::waitUntil([&] { return e2e::scoreShown(s, w) == std::make_pair(record.leftScore, record.rightScore); }))
         << "resumed at " << record.leftScore << ":" << record.rightScore;
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 0);
