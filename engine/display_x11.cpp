@@ -4,9 +4,10 @@
 // fails it. The window itself (create, the loop, the events, the present)
 // is window_x11.cpp's.
 //
-// Three ways the display can fail the game end it the same way: one line on
-// standard error, the session saved with no X call (finishSession), status
-// 1, and no destructor run. A lost connection (the X server ended, the
+// Three ways the display can fail the game end it the same way: the session
+// saved with no X call (finishSession), then one line on standard error
+// (written at once or lost, never waited for), status 1, and no destructor
+// run. A lost connection (the X server ended, the
 // connection was killed, or a write found it closed: main ignores SIGPIPE,
 // so the write fails and Xlib sees it) ends it from Xlib's I/O error
 // handler; the window destroyed by another client ends it when the loop
