@@ -71,6 +71,9 @@ bool isPicture(int kind) {
            kind == IMAGE_SHADOW;
 }
 
+// The archive's header, dir + "/bmst.bin".
+void headerPath(const char* dir, char* path, size_t size) { snprintf(path, size, "%s/bmst.bin", dir); }
+
 // The line for a damaged archive file, said once.
 void sayDamaged(const char* path, const char* damage) {
     char message[1400];
@@ -89,7 +92,7 @@ void OResourceBank::load(const char* subDirectory) {
     }
     if (items == 0) {
         char path[1100];
-        snprintf(path, sizeof path, "%s/bmst.bin", dir);
+        headerPath(dir, path, sizeof path);
         sayDamaged(path, "it counts no items");
         return;
     }
@@ -132,7 +135,7 @@ void OResourceBank::load(const char* subDirectory) {
 
 bool OResourceBank::readHeader(int& fileCount, int& items) {
     char path[1100];
-    snprintf(path, sizeof path, "%s/bmst.bin", dir);
+    headerPath(dir, path, sizeof path);
     struct stat info;
     FILE* f = dir[0] ? openRegularStream(path, info) : nullptr;
     if (!f) return false;
@@ -192,7 +195,7 @@ int OResourceBank::readItems(int fileCount, Descriptor* descriptors) {
             dataPath(firstEmpty, path, sizeof path);
             snprintf(damage, sizeof damage, "it is empty");
         } else {
-            snprintf(path, sizeof path, "%s/bmst.bin", dir);
+            headerPath(dir, path, sizeof path);
             snprintf(damage, sizeof damage, "it counts more items (%d) than the data files hold (%d)",
                      int(itemCount), item);
         }
