@@ -9,9 +9,10 @@
 // window or a quit signal comes; the window then enters a best result still
 // waiting (a name being typed, a finished match not checked yet, or an entry
 // whose table could not be written before), keeps the session's unfinished
-// match (Autosave on) and writes the settings with the statistics. A save among these that fails is said on standard error
-// by the save itself, and main then ends with status 1; a game without a
-// per-user folder (said at start-up) keeps nothing and ends with 0.
+// match (Autosave on) and writes the settings with the statistics. A save
+// among these that fails is said on standard error by the save itself, and
+// main then ends with status 1; a game without a per-user folder (said at
+// start-up) keeps nothing and ends with 0.
 //
 // Other ends: no data directory prints "Error open resource. Please
 // reinstall. " on standard output and gives -1. A window whose image cannot

@@ -48,8 +48,8 @@ public:
     uint32_t startTime = 0;  // when start-up ended; the title's timeout counts from it
     // A save at exit failed (the settings, the saved match or its removal, a
     // best-results table entered then, or one that failed earlier and again
-    // then): main ends with status 1. Never set
-    // without a per-user folder, where nothing was meant to be kept.
+    // then): main ends with status 1. Never set without a per-user folder,
+    // where nothing was meant to be kept.
     bool exitSaveFailed = false;
     // The name entry's keyboard while it stands on the stack, else none.
     IKeyboardWnd* nameEntry = nullptr;

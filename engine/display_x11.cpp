@@ -7,15 +7,15 @@
 // Three ways the display can fail the game end it the same way: the session
 // saved with no X call (finishSession), then one line on standard error
 // (written at once or lost, never waited for), status 1, and no destructor
-// run. A lost connection (the X server ended, the
-// connection was killed, or a write found it closed: main ignores SIGPIPE,
-// so the write fails and Xlib sees it) ends it from Xlib's I/O error
-// handler; the window destroyed by another client ends it when the loop
-// reads its DestroyNotify; an X error ends it in Xlib's words, from the X
-// error handler, except a BadWindow or BadDrawable on our window while the
-// loop runs: that one is held, and the loop ends the game at the end of its
-// pass, as a destroyed window when the DestroyNotify that came before the
-// error is found, else as the error (OWindow::endOnWindowError).
+// run. A lost connection (the X server ended, the connection was killed, or
+// a write found it closed: main ignores SIGPIPE, so the write fails and Xlib
+// sees it) ends it from Xlib's I/O error handler; the window destroyed by
+// another client ends it when the loop reads its DestroyNotify; an X error
+// ends it in Xlib's words, from the X error handler, except a BadWindow or
+// BadDrawable on our window while the loop runs: that one is held, and the
+// loop ends the game at the end of its pass, as a destroyed window when the
+// DestroyNotify that came before the error is found, else as the error
+// (OWindow::endOnWindowError).
 #include <unistd.h>
 
 #include <cstdio>

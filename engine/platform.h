@@ -75,8 +75,8 @@ bool loadUserFile(int n, void* record, int length);
 // Removes per-user file n and flushes the folder as a save does, so that a
 // removed record does not come back after a power cut; true when it is gone
 // (a missing file included). A failure keeps the file; the first for each
-// number prints one line on stderr. Without a per-user folder (start-up has said so) it answers
-// false and says nothing.
+// number prints one line on stderr. Without a per-user folder (start-up has
+// said so) it answers false and says nothing.
 bool removeUserFile(int n);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);

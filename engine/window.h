@@ -23,8 +23,9 @@
 // unless it has run already, then one line on standard error when it can be
 // written at once (line_output.h), and no destructor.
 //
-// No X header is seen outside the engine: the X state lives in a private
-// structure of the X11 implementation (window_x11.cpp). A window that is
+// No X header is seen outside the engine: the X state lives in private
+// structures of the X11 implementation (the display connection in
+// display_x11.h, the window's own in window_x11.cpp). A window that is
 // never opened on a display (openHeadless) still owns a surface, and every
 // present() is counted and remembered, so tests can drive screens and watch
 // what they present without an X server.
