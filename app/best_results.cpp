@@ -4,9 +4,10 @@
 // in which it is committed are the owner's (match/result.h); here are the
 // name it is entered under and what the player sees.
 //
-// Road of an entry: game over -> CMD_TOP10_CHECK (askForName) -> the
+// Road of an entry: game over -> CMD_TOP10_CHECK (checkFinishedMatch) -> the
 // keyboard ("Enter your name:", the remembered name, at most 25 characters)
-// -> Ok -> CMD_TOP10_ENTER (enterTypedName) -> the table written and shown
+// -> Ok (the name confirmed as the keyboard is popped) -> CMD_TOP10_ENTER
+// (enterTypedName) -> the table written and shown
 // -> closing it starts a new match (its Publish closes it with CMD_PUBLISH
 // instead, and the next tick's check, finding the result spent, starts the
 // match). A result that does not qualify, a cancelled keyboard and two
@@ -34,7 +35,7 @@
 
 namespace {
 
-enum : int { TEXT_ENTER_NAME = 43, NAME_MAX = 25, LINE_SIZE = 512 };
+enum : int { TEXT_ENTER_NAME = 43, LINE_SIZE = 512 };
 
 // The result code's constants, shared with the contest's server.
 constexpr uint8_t CHECK_CONSTANT = 0x5A;
@@ -48,12 +49,12 @@ constexpr int CONTEST_LEVEL_CODES[] = {4, 2, 3, 4, 5};
 // all of them drawable.
 void offerRememberedName(char* buffer, const GSettings& settings) {
     textCopyN(buffer, settings.playerName, GSettings::NAME_SIZE - 1);
-    ITop10Table::cleanName(buffer, NAME_MAX);
+    ITop10Table::cleanName(buffer, GWindow::NAME_ENTRY_LIMIT);
 }
 
 }  // namespace
 
-void GWindow::askForName() {
+void GWindow::checkFinishedMatch() {
     GResult& result = resources->result;
     if (!result.qualifies()) {
         result.leave(nullptr);
@@ -61,7 +62,7 @@ void GWindow::askForName() {
         return;
     }
     offerRememberedName(nameBuffer, *resources->settings);
-    IKeyboardWnd* keyboard = IKeyboardWnd::create(this, CMD_TOP10_ENTER, nameBuffer, NAME_MAX,
+    IKeyboardWnd* keyboard = IKeyboardWnd::create(this, CMD_TOP10_ENTER, nameBuffer, NAME_ENTRY_LIMIT,
                                                   resources->language->text(TEXT_ENTER_NAME));
     pushDialog(keyboard);
     if (keyboard && topDialog() == keyboard) {
@@ -71,7 +72,7 @@ void GWindow::askForName() {
 }
 
 void GWindow::enterTypedName() {
-    ITop10Table::cleanName(nameBuffer, NAME_MAX);
+    ITop10Table::cleanName(nameBuffer, NAME_ENTRY_LIMIT);
     resources->result.leave(nameBuffer);
     // A table that could not be written shows what its file holds.
     showBestResults(CMD_NEW_GAME);
@@ -88,6 +89,9 @@ bool GWindow::leaveFinishedMatch() {
         // confirmed at once; none remembered enters "Anonymous".
         offerRememberedName(nameBuffer, *resources->settings);
         name = nameBuffer;
+    } else if (result.state == RESULT_CONFIRMED) {
+        // The keyboard's Ok gave the name; the result holds it.
+        name = result.confirmedName;
     } else if (result.state == RESULT_ASKED && nameEntry) {
         // The keyboard decides: its field as its Ok would take it, unless
         // its Cancel was chosen.
@@ -95,7 +99,7 @@ bool GWindow::leaveFinishedMatch() {
         if (!(closing && nameEntry->cancelled)) {
             if (nameEntry->edit && nameEntry->edit->text)
                 textCopyN(nameBuffer, nameEntry->edit->text, NAME_BUFFER_SIZE - 1);
-            ITop10Table::cleanName(nameBuffer, NAME_MAX);
+            ITop10Table::cleanName(nameBuffer, NAME_ENTRY_LIMIT);
             name = nameBuffer;
         }
     }

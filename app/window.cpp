@@ -14,6 +14,7 @@
 #include "interface/keyboard.h"
 #include "interface/language_window.h"
 #include "interface/language.h"
+#include "interface/top10.h"
 #include "match/game.h"
 #include "match/resources.h"
 #include "match/settings.h"
@@ -61,12 +62,15 @@ void GWindow::onDestroy() {
     // being typed, or the remembered one when none was asked for yet. Then
     // what could not be saved before. Every save runs, whichever failed
     // before it.
+    // (match/result.h gives the order of these commits and why.)
     bool kept = leaveFinishedMatch();
-    kept = resources->result.saveUnsaved() && kept;
+    kept = resources->result.retryFailedCommits() && kept;
     // The match next: the newest one not yet over, or none.
-    if (game && settings.autosave == 1) kept = game->storeNewestMatch(USER_FILE_AUTOSAVE) != 0 && kept;
-    // The statistics of the run reach the disk only here; a failure leaves
-    // the older file as it was and is said by the save itself.
+    if (game && settings.autosave == 1) kept = game->saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE) != 0 && kept;
+    // The statistics of the run reach the disk only here, with the World
+    // Cup point the total belongs to; a failure leaves the older file as it
+    // was and is said by the save itself.
+    if (game) game->tieTotalToNewestMatch();
     kept = settings.save() && kept;
     // Without a per-user folder nothing could be kept, and start-up has said so.
     exitSaveFailed = !kept && userDirectory[0] != 0;
@@ -132,7 +136,7 @@ int GWindow::doCommand(int command) {
         leaveFinishedMatch();
         handled = IWndManager::doCommand(command);
         break;
-    case CMD_TOP10_CHECK: askForName(); break;
+    case CMD_TOP10_CHECK: checkFinishedMatch(); break;
     case CMD_TOP10_ENTER: enterTypedName(); break;
     case CMD_TOP10: showBestResults(CMD_NONE); break;
     case CMD_PUBLISH: publishBestResult(); break;
@@ -183,8 +187,16 @@ int GWindow::popDialog() {
         lastCancelled = top->cancelled;
         // Every way out of a finished match leads to a new one.
         if (game && game->mode() == MODE_GAME_OVER && top->cancelled) doCommand(CMD_NEW_GAME);
-        // The keyboard's Ok runs its command once it is gone.
-        if (top == nameEntry) nameEntry = nullptr;
+        // The keyboard's Ok has put the name in nameBuffer: from here on it
+        // is the result's, whatever ends the session before its command runs
+        // (the window manager's pop presents the window first).
+        if (top == nameEntry) {
+            if (!top->cancelled) {
+                ITop10Table::cleanName(nameBuffer, NAME_ENTRY_LIMIT);
+                resources->result.confirm(nameBuffer);
+            }
+            nameEntry = nullptr;
+        }
     }
     return IWndManager::popDialog();
 }

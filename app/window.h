@@ -3,9 +3,11 @@
 // and the presses it takes before the game sees them.
 //
 // Road of a key press: OWindow::run -> GWindow::onKeyDown, which starts play
-// on the title screen, opens the menu in the demo or on Escape, and runs the
-// best-results check in game-over mode; any other key goes through the
-// window manager's forwarder to the receiver (the game or the top dialog).
+// on the title screen, opens the menu in the demo or on Escape (the game is
+// paused while a dialog takes the input, and resumed when the last one is
+// popped), and runs the best-results check in game-over mode; any other key
+// goes through the window manager's forwarder to the receiver (the game or
+// the top dialog).
 //
 // Where the session's state lives, who writes it, and when it goes:
 // - The mode (title, demo, playing, game over): the game's mode byte, set by
@@ -14,8 +16,8 @@
 // - The match: the game's state byte, score and clock (match/game.h), set
 //   by its frames; a new match, the demo or a resumed one replaces it.
 // - The dialogs: the window manager's stack, pushed by the commands, popped
-//   once closed (popDialog); the name entry's keyboard is nameEntry while
-//   it stands.
+//   once closed (popDialog); the name entry's keyboard is nameEntry from its
+//   push until its pop, where its Ok hands the name to the result.
 // - The running total and a finished match's result: resources->result
 //   (match/result.h), the only writer of the total; the match reports its
 //   points, stages and end to it, and every way out of a finished match
@@ -24,11 +26,16 @@
 //   entered under a name, kept in file 50.
 // - The saved match (file 0): written at exit with Autosave on for the
 //   newest unfinished match, removed at exit once that match has ended, and
-//   removed the moment a match resumed from it finishes.
+//   removed the moment a match whose earlier point it holds finishes.
 // - The match put aside by the demo (file 10000): written when the demo
-//   starts over a running match, read by the menu's Continue, never removed.
+//   starts over a running match, read by the menu's Continue when the demo
+//   put none aside in this session, removed the moment a match whose earlier
+//   point it holds finishes; an older one never finished stays.
+// - Both saved matches are this copy's only while it holds their lock
+//   (engine/saved_match_lock.h); a second copy keeps none.
 // - The settings with the statistics: resources->settings, read at start-up,
-//   changed by the dialogs and the match, written at exit (file 50).
+//   changed by the dialogs and the match, written at exit (file 50) with the
+//   World Cup point its total belongs to.
 #pragma once
 #include <cstdint>
 
@@ -44,6 +51,7 @@ public:
         TITLE_TIMEOUT_MS = 5000,       // the title ends by itself after this time
     };
     enum : int16_t { HOME_CORNER_X = 525, HOME_CORNER_Y = 464 };  // a press beyond both opens the home page
+    enum : int { NAME_ENTRY_LIMIT = 25 };  // characters a name typed for the best results may have
 
     uint32_t startTime = 0;  // when start-up ended; the title's timeout counts from it
     // A save at exit failed (the settings, the saved match or its removal, a
@@ -51,7 +59,7 @@ public:
     // then): main ends with status 1. Never set without a per-user folder,
     // where nothing was meant to be kept.
     bool exitSaveFailed = false;
-    // The name entry's keyboard while it stands on the stack, else none.
+    // The name entry's keyboard from its push until its pop, else none.
     IKeyboardWnd* nameEntry = nullptr;
     // The clock and the browser launcher; a test hands in its own.
     uint32_t (*clockSource)() = currentMillis;
@@ -65,8 +73,8 @@ public:
     // The window manager's set-up, the settings of file 50, the language,
     // the game on its title screen as the receiver; always 1.
     int onCreate() override;
-    // Leaves a finished match (its result entered when it qualifies), saves
-    // again what could not be saved before, then (autosave on) keeps the
+    // Leaves a finished match (its result entered when it qualifies), tries
+    // again the commits that failed before, then (autosave on) keeps the
     // session's newest unfinished match in file 0 or removes file 0 when
     // that match has ended, then writes the settings; notes in
     // exitSaveFailed whether any of these saves failed. Draws nothing and
@@ -86,8 +94,9 @@ public:
     // finished match. Afterwards the receiver fills with the background
     // colour.
     int doCommand(int command) override;
-    // A dialog cancelled over a finished match starts a new match; then the
-    // window manager pops it (the name entry's keyboard is then gone).
+    // A dialog cancelled over a finished match starts a new match; the name
+    // entry's Ok confirms its name to the result; then the window manager
+    // pops the dialog (presenting the window) and runs its command.
     int popDialog() override;
 
     // Acts on the game's mode while the game is the receiver: the title
@@ -99,19 +108,20 @@ public:
     // CMD_TOP10_CHECK: a finished match's result that enters the level's
     // table asks for a name on the on-screen keyboard; any other leaves the
     // match, and a new one starts.
-    void askForName();
-    // CMD_TOP10_ENTER: the keyboard's Ok has put the name in nameBuffer: the
-    // result is entered under it and the table shown.
+    void checkFinishedMatch();
+    // CMD_TOP10_ENTER: the keyboard's Ok has confirmed the name: the result
+    // is entered under it and the table shown.
     void enterTypedName();
     // Pushes the level's best-results table, which runs the command when it
     // closes.
     void showBestResults(int command);
     // The one way out of a finished match, whatever leaves it: a result
-    // that qualifies is entered under the name being typed (the field as
-    // the keyboard's Ok would take it; nothing after its Cancel), or, when no
-    // name was asked for yet, under the remembered one, as the keyboard
-    // would have offered it. Then it is spent. Draws nothing and makes no X
-    // call. False when a save failed; nothing outside a finished match.
+    // that qualifies is entered under the name confirmed with the keyboard's
+    // Ok, or the name being typed (the field as the keyboard's Ok would take
+    // it; nothing after its Cancel), or, when no name was asked for yet,
+    // under the remembered one, as the keyboard would have offered it. Then
+    // it is spent. Draws nothing and makes no X call. False when a save
+    // failed; nothing outside a finished match.
     bool leaveFinishedMatch();
     // CMD_PUBLISH: opens the contest's address with the level's best result
     // encoded; nothing without a table file.

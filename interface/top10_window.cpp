@@ -151,6 +151,9 @@ void ITop10Wnd::setState(uint8_t value) {
 }
 
 bool ITop10Wnd::clearTable() {
+    // Results of this level still waiting to be written are cleared with
+    // the rows: the exit must not bring them back into the emptied table.
+    resources->result.dropUnsaved(resources->settings->level);
     ITop10Table table;
     table.reset(resources);
     // A failed write keeps the older file and is said on stderr by the

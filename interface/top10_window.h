@@ -44,8 +44,9 @@ public:
     int onTick() override;
     // Return and Escape act as Ok; 0 while not active.
     int onKeyDown(uint32_t keysym) override;
-    // Writes ten "Empty" rows in the current language to the level's file;
-    // false when the file could not be written (the save says so on stderr).
+    // Writes ten "Empty" rows in the current language to the level's file,
+    // and drops the level's results still waiting to be written; false when
+    // the file could not be written (the save says so on stderr).
     bool clearTable();
 
 private:

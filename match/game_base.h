@@ -55,8 +55,11 @@ public:
     // At shutdown: the session's newest unfinished match goes to the
     // per-user file, which is removed when that match has ended; 0 when the
     // write or the removal failed, else 1. A bare game has no match.
-    virtual int storeNewestMatch(int fileNumber) {
+    virtual int saveOrRemoveNewestMatch(int fileNumber) {
         (void)fileNumber;
         return 1;
     }
+    // At shutdown, before the settings are written: notes in them which
+    // World Cup point their total belongs to. A bare game has none.
+    virtual void tieTotalToNewestMatch() {}
 };

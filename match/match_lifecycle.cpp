@@ -1,29 +1,21 @@
 // What the rest of the program asks of the match: start a match or the
 // demo, pause and resume around dialogs, acknowledge a finished match,
 // take over changed options, switch between the title and the beach,
-// save and resume a running match through its 48-byte record, and at
-// shutdown keep the session's newest unfinished match (in the demo, the one
-// it put aside) or remove the saved one once that match has ended.
+// save and resume a running match through its record, and at shutdown keep
+// the session's newest unfinished match (in the demo, the one it put aside)
+// or remove the saved one once that match has ended. The saved matches
+// (files 0 and 10000) are this copy's only while it holds their lock: a
+// second copy on the same folder resumes, writes and removes none.
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/line_output.h"
 #include "engine/platform.h"
+#include "engine/saved_match_lock.h"
 #include "engine/seal/sound.h"
 #include "match/background.h"
 #include "match/game.h"
 #include "match/resources.h"
-
-namespace {
-
-// Writes a record to per-user file n; a failure keeps the older file and
-// is said on stderr by the save itself.
-int writeRecord(int fileNumber, const GMatchRecord& record) {
-    uint8_t bytes[GMatchRecord::RECORD_SIZE];
-    record.write(bytes);
-    return saveUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE) ? 1 : 0;
-}
-
-}  // namespace
 
 void GGame::clearScoreDisplay() {
     // Each string in the font it is drawn with.
@@ -153,44 +145,118 @@ void GGame::applyOptions() {
     ship.visible = settings.effects != 0;
 }
 
+GMatchRecord GGame::recordToSave(const GMatchRecord& point) const {
+    GMatchRecord saved = point;
+    // A cup's point carries the total it belongs to.
+    saved.carriesTotal = matchLevel() == LEVEL_WORLD_CUP;
+    saved.total = saved.carriesTotal ? resources->result.total() : 0;
+    saved.continueTie = 0;
+    return saved;
+}
+
+int GGame::writeMatch(int fileNumber, const GMatchRecord& point) {
+    if (!holdSavedMatches()) return 0;
+    GMatchRecord saved = recordToSave(point);
+    // File 0 says when file 10000 holds an earlier point of the same match.
+    if (fileNumber == USER_FILE_AUTOSAVE) saved.continueTie = resources->result.continueTie();
+    if (!saved.save(fileNumber)) return 0;
+    resources->result.matchSaved(fileNumber, saved);
+    return 1;
+}
+
 int GGame::saveMatch(int fileNumber) {
     if (mode() != MODE_PLAYING) return 0;
     // A finished match is not saved (its result has been left before any
     // caller saves); an older file stays in place.
     if (state == MATCH_OVER) return 0;
-    return writeRecord(fileNumber, record);
+    return writeMatch(fileNumber, record);
 }
 
-int GGame::storeNewestMatch(int fileNumber) {
+uint8_t GGame::newestMatch(GMatchRecord& point) const {
     switch (mode()) {
     case MODE_PLAYING:
-        if (state != MATCH_OVER) return saveMatch(fileNumber);
-        break;
-    case MODE_GAME_OVER: break;
+        if (state == MATCH_OVER) return NEWEST_ENDED;
+        point = record;
+        return NEWEST_RUNNING;
+    case MODE_GAME_OVER: return NEWEST_ENDED;
     case MODE_DEMO:
-        if (asideMatch == ASIDE_RUNNING) return writeRecord(fileNumber, asideRecord);
-        if (asideMatch == ASIDE_FINISHED) break;
-        return 1;
+        if (asideMatch == ASIDE_RUNNING) {
+            point = asideRecord;
+            return NEWEST_RUNNING;
+        }
+        return asideMatch == ASIDE_FINISHED ? NEWEST_ENDED : NEWEST_NONE;
     default:
-        // No match yet in this session: an older file stays for a later one.
+        // No match yet in this session.
+        return NEWEST_NONE;
+    }
+}
+
+int GGame::saveOrRemoveNewestMatch(int fileNumber) {
+    GMatchRecord point;
+    switch (newestMatch(point)) {
+    case NEWEST_RUNNING: return writeMatch(fileNumber, point);
+    case NEWEST_ENDED:
+        // Nothing of the newest match is left to resume. The saved match is
+        // another copy's while that copy holds their lock: it keeps or
+        // removes it.
+        if (!holdSavedMatches()) return 1;
+        return removeUserFile(fileNumber) ? 1 : 0;
+    default:
+        // An older file stays for a later session.
         return 1;
     }
-    // The newest match has ended: nothing of it is left to resume.
-    return removeUserFile(fileNumber) ? 1 : 0;
+}
+
+void GGame::tieTotalToNewestMatch() {
+    GMatchRecord point;
+    switch (newestMatch(point)) {
+    case NEWEST_RUNNING:
+        resources->settings->cupPointTie = matchLevel() == LEVEL_WORLD_CUP ? point.fingerprint() : 0;
+        break;
+    case NEWEST_ENDED: resources->settings->cupPointTie = 0; break;
+    default:
+        // No match in this session: the total is still file 50's, and so
+        // is the point it belongs to.
+        break;
+    }
+}
+
+bool GGame::totalFits(int fileNumber, const GMatchRecord& saved) const {
+    if (matchLevel() != LEVEL_WORLD_CUP || saved.carriesTotal) return true;
+    // A cup's point saved without its total takes the total as it stands:
+    // file 50's, when it belongs to that point or says nothing (both files
+    // written before the total was carried).
+    const uint16_t tie = resources->settings->cupPointTie;
+    if (resources->result.state != RESULT_NONE || tie == 0 || tie == saved.fingerprint()) return true;
+    char path[1100];
+    userFilePath(fileNumber, path, sizeof path);
+    printError("%s holds a World Cup match saved with another total than the one kept since: a new match starts\n",
+               shownPath(path).c_str());
+    return false;
 }
 
 int GGame::loadMatch(int fileNumber) {
-    const GSettings& settings = *resources->settings;
-    uint8_t bytes[GMatchRecord::RECORD_SIZE];
-    if (!loadUserFile(fileNumber, bytes, GMatchRecord::RECORD_SIZE)) return 0;
+    // The match the demo put aside in this session comes back as it was put
+    // aside (file 10000 holds the same, unless its save failed or was
+    // another copy's to make).
+    if (fileNumber == USER_FILE_CONTINUE && mode() == MODE_DEMO && asideMatch == ASIDE_RUNNING) {
+        resumePoint(asideRecord);
+        return 1;
+    }
+    if (!holdSavedMatches()) return 0;
     GMatchRecord saved;
-    saved.read(bytes);
+    if (!saved.load(fileNumber)) return 0;
     // A record that no running match can have left is not resumed; the
     // caller starts a new match and nothing here has changed.
-    if (!saved.belongsToMatch(settings.pointsToWin)) return 0;
+    if (!saved.belongsToMatch(resources->settings->pointsToWin) || !totalFits(fileNumber, saved)) return 0;
+    resources->result.resumeMatch(fileNumber, saved);
+    resumePoint(saved);
+    return 1;
+}
 
+void GGame::resumePoint(const GMatchRecord& saved) {
+    const GSettings& settings = *resources->settings;
     setMode(MODE_PLAYING);
-    resources->result.resumeMatch(fileNumber);
     stage = saved.stage;
     leftHead->score = saved.leftScore;
     rightHead->score = saved.rightScore;
@@ -211,5 +277,4 @@ int GGame::loadMatch(int fileNumber) {
     // A World Cup shows the stage's banner before the serve.
     if (matchLevel() == LEVEL_WORLD_CUP) setState(MATCH_CUP_STAGE);
     pointsText->setNumber(settings.pointsToWin, &fontCentre);
-    return 1;
 }

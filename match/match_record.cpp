@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/platform.h"
+
 namespace {
 
 // Byte offsets of the record.
@@ -12,7 +14,9 @@ enum : int {
     AT_CLOCK_START = 12,
     AT_RIGHT_SERVES = 16,
     AT_STAGE = 17,
+    AT_CONTINUE_TIE = 18,
     AT_STATS = 20,
+    AT_TOTAL = 48,
 };
 
 void put32(uint8_t* at, uint32_t v) {
@@ -34,24 +38,30 @@ bool scoresDecideMatch(int64_t leftScore, int64_t rightScore, int32_t pointsToWi
 }
 
 void GMatchRecord::write(uint8_t* bytes) const {
-    memset(bytes, 0, RECORD_SIZE);
+    memset(bytes, 0, size_t(size()));
     put32(bytes + AT_LEFT_SCORE, uint32_t(leftScore));
     put32(bytes + AT_RIGHT_SCORE, uint32_t(rightScore));
     put32(bytes + AT_ELAPSED, uint32_t(elapsedMillis));
     put32(bytes + AT_CLOCK_START, clockStartMillis);
     bytes[AT_RIGHT_SERVES] = rightServes;
     bytes[AT_STAGE] = stage;
+    bytes[AT_CONTINUE_TIE] = uint8_t(continueTie);
+    bytes[AT_CONTINUE_TIE + 1] = uint8_t(continueTie >> 8);
     stats.write(bytes + AT_STATS);
+    if (carriesTotal) put32(bytes + AT_TOTAL, uint32_t(total));
 }
 
-void GMatchRecord::read(const uint8_t* bytes) {
+void GMatchRecord::read(const uint8_t* bytes, int size) {
     leftScore = int32_t(get32(bytes + AT_LEFT_SCORE));
     rightScore = int32_t(get32(bytes + AT_RIGHT_SCORE));
     elapsedMillis = int32_t(get32(bytes + AT_ELAPSED));
     clockStartMillis = get32(bytes + AT_CLOCK_START);
     rightServes = bytes[AT_RIGHT_SERVES] != 0 ? 1 : 0;
     stage = bytes[AT_STAGE];
+    continueTie = uint16_t(bytes[AT_CONTINUE_TIE] | bytes[AT_CONTINUE_TIE + 1] << 8);
     stats.read(bytes + AT_STATS);
+    carriesTotal = size >= CUP_RECORD_SIZE;
+    total = carriesTotal ? int32_t(get32(bytes + AT_TOTAL)) : 0;
 }
 
 bool GMatchRecord::belongsToMatch(int pointsToWin) const {
@@ -60,5 +70,39 @@ bool GMatchRecord::belongsToMatch(int pointsToWin) const {
     // The record is refreshed only while the match goes on: a side at the
     // match length two points ahead has already won it.
     if (scoresDecideMatch(leftScore, rightScore, pointsToWin)) return false;
+    if (carriesTotal && (total < 0 || total > GSettings::TOTAL_SCORE_LIMIT)) return false;
     return elapsedMillis >= 0 && elapsedMillis <= GLevelStats::VALUE_LIMIT;
+}
+
+uint16_t GMatchRecord::fingerprint() const {
+    // FNV-1a over the 48 bytes of the point, the tie itself left out, folded
+    // to 16 bits.
+    GMatchRecord point = *this;
+    point.continueTie = 0;
+    point.carriesTotal = false;
+    uint8_t bytes[RECORD_SIZE];
+    point.write(bytes);
+    uint32_t hash = 2166136261u;
+    for (const uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
+    const uint16_t folded = uint16_t(hash ^ hash >> 16);
+    return folded != 0 ? folded : 1;
+}
+
+bool GMatchRecord::load(int fileNumber) {
+    uint8_t bytes[CUP_RECORD_SIZE];
+    // A file of 52 bytes or more is a cup's point with its total; one of 48
+    // to 51 is a point alone, as every file written before the total was.
+    if (loadUserFile(fileNumber, bytes, CUP_RECORD_SIZE)) {
+        read(bytes, CUP_RECORD_SIZE);
+        return true;
+    }
+    if (!loadUserFile(fileNumber, bytes, RECORD_SIZE)) return false;
+    read(bytes, RECORD_SIZE);
+    return true;
+}
+
+bool GMatchRecord::save(int fileNumber) const {
+    uint8_t bytes[CUP_RECORD_SIZE];
+    write(bytes);
+    return saveUserFile(fileNumber, bytes, size());
 }

@@ -1,8 +1,12 @@
 // The saved match: what a running match needs to resume at its latest
 // point or serve (per-user file 0 at exit, 10000 when the demo starts). The
 // game refreshes it at every point and serve. Stored as 48 bytes,
-// little-endian: the four 32-bit values, the two bytes, two bytes of
-// padding, then the match's statistics.
+// little-endian: the four 32-bit values, the two bytes, the 16-bit tie to
+// file 10000 (two bytes of padding that older files hold as 0), then the
+// match's statistics. A World Cup's point is followed by the cup's total
+// (4 more bytes, 52 in all): the stage and the total it belongs to are one
+// record, renamed into place at once (match/result.h says why). A reader
+// that takes 48 bytes ignores the total; a 48-byte file carries none.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +17,7 @@
 bool scoresDecideMatch(int64_t leftScore, int64_t rightScore, int32_t pointsToWin);
 
 struct GMatchRecord {
-    enum { RECORD_SIZE = 48 };
+    enum { RECORD_SIZE = 48, CUP_RECORD_SIZE = 52 };
     // No match of any length gets a side this far.
     enum { SCORE_LIMIT = 99, STAGE_LIMIT = 4 };
 
@@ -23,16 +27,35 @@ struct GMatchRecord {
     uint32_t clockStartMillis = 0;  // currentMillis minus the clock (written, not read back)
     uint8_t rightServes = 0;        // 1: the right head serves next
     uint8_t stage = 0;              // World Cup stage 0-4, 0 outside a cup
+    // In file 0: the fingerprint of the record file 10000 held when this one
+    // was written, an earlier point of the same match; 0: no such tie.
+    uint16_t continueTie = 0;
     GLevelStats stats;              // the statistics of the match so far
+    bool carriesTotal = false;      // a World Cup's point: the total follows
+    int32_t total = 0;              // the cup's running total at this point
 
-    // The 48-byte layout (padding written as 0).
+    // The bytes of the layout: 52 with the total, else 48.
+    int size() const { return carriesTotal ? CUP_RECORD_SIZE : RECORD_SIZE; }
+    // The layout in size() bytes (padding written as 0).
     void write(uint8_t* bytes) const;
-    // Reads the layout: any rightServes but 0 counts as 1, and statistics
-    // that cannot be statistics become 0. The values are taken as they are;
-    // belongsToMatch tells whether they can be resumed.
-    void read(const uint8_t* bytes);
+    // Reads the layout from 48 or 52 bytes: any rightServes but 0 counts as
+    // 1, and statistics that cannot be statistics become 0. The values are
+    // taken as they are; belongsToMatch tells whether they can be resumed.
+    void read(const uint8_t* bytes, int size = RECORD_SIZE);
     // True when a running match of the given length can stand so: stage
     // 0-4, scores 0-99 that do not already decide the match, a clock that is
-    // neither negative nor beyond what a statistic may hold.
+    // neither negative nor beyond what a statistic may hold, and a total, if
+    // any, that a running total may be.
     bool belongsToMatch(int pointsToWin) const;
+    // The point this record holds, as a 16-bit number that is never 0: the
+    // tie that file 0 keeps to a copy of its match in file 10000. Two
+    // records of one point give the same number; another point almost never.
+    uint16_t fingerprint() const;
+
+    // Per-user file n: the 52 bytes of a cup's point, else 48; true when
+    // read whole. Otherwise the record stays as it was.
+    bool load(int fileNumber);
+    // Writes per-user file n whole; a failure keeps the older file and is
+    // said on stderr by the save itself.
+    bool save(int fileNumber) const;
 };

@@ -66,6 +66,12 @@ struct GSettings {
     uint8_t effects = 1;
     uint8_t humanSide = HUMAN_RIGHT;
     uint8_t quickSound = 0;
+    // The World Cup point that totalScore belongs to (its fingerprint,
+    // GMatchRecord::fingerprint), 0 when the total belongs to no running
+    // cup: a saved cup point without a total of its own resumes with this
+    // total only when it is that point (match/result.h). Kept in two of the
+    // bytes the record leaves unused, 0 in files written before it.
+    uint16_t cupPointTie = 0;
     GLevelStats levelStats[5];
 
     // The statistics zeroed, then every other field to its default.

@@ -368,7 +368,7 @@ TEST_F(BestResults, ASessionEndingAtTheNameEntryEntersTheName) {
 
         EXPECT_EQ(top(), k) << "no dialog is pushed";
         EXPECT_EQ(window->presentCount, presents) << "nothing is presented";
-        EXPECT_EQ(log, c.autosave ? Log{"storeNewestMatch 0"} : Log{});
+        EXPECT_EQ(log, c.autosave ? Log{"saveOrRemoveNewestMatch 0"} : Log{});
         const ITop10Table after = stored();
         if (c.name) {
             EXPECT_STREQ(after.name[0], c.name);

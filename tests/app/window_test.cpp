@@ -368,7 +368,7 @@ TEST_F(ShellWindow, ExitWritesTheSettingsAndWithAutosaveTheNewestMatch) {
         settings().levelStats[LEVEL_EXPERT].gamesPlayed = 7;
         game().gameMode = c.mode;
         window->onDestroy();
-        EXPECT_EQ(log, c.saves ? Log{"storeNewestMatch 0"} : Log{});
+        EXPECT_EQ(log, c.saves ? Log{"saveOrRemoveNewestMatch 0"} : Log{});
         GSettings written;
         ASSERT_TRUE(readSettings(written));
         EXPECT_EQ(written.level, LEVEL_EXPERT);

@@ -334,7 +334,8 @@ namespace {
 // The World Cup's table cannot be written at the name entry's Ok: a folder
 // stands in its place. The game says so once and goes on; the entry waits
 // for the exit, which writes it when the folder has gone by then, and
-// otherwise ends with status 1, the other files written whole.
+// otherwise says which entry is lost and ends with status 1, the other
+// files written whole.
 void tableBlockedAtOk(bool freedBeforeClose) {
     SavedMatch m;
     if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
@@ -351,9 +352,11 @@ void tableBlockedAtOk(bool freedBeforeClose) {
     m.s.requestClose(w);
     EXPECT_EQ(m.s.waitExit(), freedBeforeClose ? 0 : 1);
 
+    // The failed save at Ok; an entry still unsaved at the exit is said there.
     const std::vector<std::string> lines = linesOf(m.s.errorsBesidesSound());
-    ASSERT_EQ(lines.size(), 1u) << m.s.errors();
+    ASSERT_EQ(lines.size(), freedBeforeClose ? 1u : 2u) << m.s.errors();
     EXPECT_EQ(lines[0].rfind("cannot save ~/.SandyLobbo-1.6/000120.bin: ", 0), 0u) << lines[0];
+    if (!freedBeforeClose) EXPECT_EQ(lines[1], "not entered in the World Cup best results: Lobbo, 5000");
     if (freedBeforeClose) {
         EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered once, at the exit";
         const auto best = m.bestResult(LEVEL_WORLD_CUP);

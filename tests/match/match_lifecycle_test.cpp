@@ -289,7 +289,7 @@ TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemov
         fresh.setMode(MODE_TITLE);
         c.drive();
         host.settings.totalScore = 1234;
-        EXPECT_EQ(fresh.storeNewestMatch(USER_FILE_AUTOSAVE), 1) << "the file is as the session leaves it";
+        EXPECT_EQ(fresh.saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE), 1) << "the file is as the session leaves it";
         uint8_t bytes[GMatchRecord::RECORD_SIZE];
         if (c.kept < 0) {
             EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "the file is gone";
@@ -313,9 +313,9 @@ TEST_F(LifecycleTest, AtShutdownAFailedWriteOrRemovalIsAnswered) {
     scores(g->humanHead);
     {
         const test::SavesFail full;
-        EXPECT_EQ(g->storeNewestMatch(USER_FILE_AUTOSAVE), 0) << "the running match";
+        EXPECT_EQ(g->saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE), 0) << "the running match";
         g->startDemo();
-        EXPECT_EQ(g->storeNewestMatch(USER_FILE_AUTOSAVE), 0) << "the match the demo put aside";
+        EXPECT_EQ(g->saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE), 0) << "the match the demo put aside";
     }
     EXPECT_EQ(readRecord().leftScore, 4);
 
@@ -328,7 +328,7 @@ TEST_F(LifecycleTest, AtShutdownAFailedWriteOrRemovalIsAnswered) {
     g->computerHead->score = 5;
     host.frame();
     ASSERT_EQ(g->state, MATCH_OVER);
-    EXPECT_EQ(g->storeNewestMatch(USER_FILE_AUTOSAVE), 0) << "the finished match's file stays";
+    EXPECT_EQ(g->saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE), 0) << "the finished match's file stays";
     EXPECT_TRUE(std::filesystem::is_directory(file));
     std::filesystem::remove_all(file);
 }

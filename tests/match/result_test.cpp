@@ -9,6 +9,7 @@
 
 #include "engine/platform.h"
 #include "engine/text.h"
+#include "match/match_record.h"
 #include "match/result.h"
 #include "match/settings.h"
 #include "support/user_files.h"
@@ -27,9 +28,11 @@ public:
     bool enter(uint8_t level, const char* name, int32_t total) override {
         const bool saved = writes.empty() ? true : writes.front();
         if (!writes.empty()) writes.erase(writes.begin());
-        const bool savedMatch = std::filesystem::exists(test::UserFiles::path(USER_FILE_AUTOSAVE));
+        const bool autosave = std::filesystem::exists(test::UserFiles::path(USER_FILE_AUTOSAVE));
+        const bool aside = std::filesystem::exists(test::UserFiles::path(USER_FILE_CONTINUE));
         entered.push_back(std::to_string(level) + " " + name + " " + std::to_string(total) +
-                          (savedMatch ? " (file 0 there)" : "") + (saved ? "" : " (failed)"));
+                          (autosave ? " (file 0 there)" : "") + (aside ? " (file 10000 there)" : "") +
+                          (saved ? "" : " (failed)"));
         return saved;
     }
 };
@@ -50,10 +53,12 @@ protected:
     void win(int32_t bonuses, uint8_t level = LEVEL_NOVICE, bool onePlayer = true) {
         result.finish(false, false, bonuses, level, onePlayer);
     }
-    static void writeSavedMatch() {
-        ASSERT_TRUE(test::UserFiles::write(USER_FILE_AUTOSAVE, std::vector<uint8_t>(48, 7)));
+    static bool savedMatchThere(int n) { return std::filesystem::exists(test::UserFiles::path(n)); }
+    // What FakeTables notes of the saved-match files still there when all
+    // but the removed ones were there before.
+    static std::string filesAt(int removed) {
+        return std::string((removed & 1) ? "" : " (file 0 there)") + ((removed & 2) ? "" : " (file 10000 there)");
     }
-    static bool savedMatchThere() { return std::filesystem::exists(test::UserFiles::path(USER_FILE_AUTOSAVE)); }
 };
 
 }  // namespace
@@ -111,63 +116,95 @@ TEST_F(ResultTest, EachWayOutLeavesTheResultOnce) {
         EXPECT_EQ(tables.entered, c.entered);
         EXPECT_EQ(result.total(), c.totalAfter);
         EXPECT_STREQ(settings.playerName, c.remembered);
-        EXPECT_TRUE(result.saveUnsaved()) << "nothing waits";
+        EXPECT_TRUE(result.retryFailedCommits()) << "nothing waits";
     }
 }
 
-// A match resumed from file 0 removes file 0 as it finishes, before its
-// result can count; one whose removal fails is entered only once the
-// removal has succeeded, at exit. A match started anew leaves an older
-// file 0 alone.
-TEST_F(ResultTest, AResumedMatchsSavedFileGoesBeforeItsResultCounts) {
+// Every saved-match file that holds an earlier point of the match goes as
+// it finishes, before its result can count: file 0 it was resumed from,
+// file 10000 that the demo put it aside in or Continue took it from, and
+// the other one where file 0 says the two are tied. A match that neither
+// holds, and an older match that one of them holds, leave that file alone.
+// A removal that fails holds the entry back until it succeeds at exit.
+TEST_F(ResultTest, EveryFileHoldingAnEarlierPointGoesBeforeTheResultCounts) {
+    enum Step { RESUME_0, RESUME_CONTINUE, PUT_ASIDE, FINISH_AND_LEAVE };
+    enum Files { NEITHER = 0, FILE_0 = 1, FILE_10000 = 2, BOTH = 3 };
+    enum Tie { UNTIED, TIED, TIED_TO_AN_OLDER_CONTINUE };
     struct Case {
         const char* name;
-        std::vector<int> resumes;  // in order, after a new match; -1: the match finishes and is left
-        bool removed;
+        Tie tie;                  // what file 0 says of file 10000 at the start
+        std::vector<Step> steps;  // after a new match; then the match finishes
+        Files removed;
     } cases[] = {
-        {"resumed from file 0", {USER_FILE_AUTOSAVE}, true},
-        {"a new match", {}, false},
-        {"resumed, then back from the demo's file", {USER_FILE_AUTOSAVE, USER_FILE_CONTINUE}, true},
-        {"the demo's file after a finished match was left", {USER_FILE_AUTOSAVE, -1, USER_FILE_CONTINUE}, false},
-        {"the demo's file alone", {USER_FILE_CONTINUE}, false},
+        {"a new match", UNTIED, {}, NEITHER},
+        {"resumed from file 0", UNTIED, {RESUME_0}, FILE_0},
+        {"put aside by the demo, continued", UNTIED, {PUT_ASIDE}, FILE_10000},
+        {"resumed from file 0, put aside, continued", UNTIED, {RESUME_0, PUT_ASIDE}, BOTH},
+        {"Continue of an older file 10000", UNTIED, {RESUME_CONTINUE}, FILE_10000},
+        {"resumed from file 0 that a former session tied to file 10000", TIED, {RESUME_0}, BOTH},
+        {"continued from file 10000 that file 0 is tied to", TIED, {RESUME_CONTINUE}, BOTH},
+        {"file 10000 holds another match since the tie", TIED_TO_AN_OLDER_CONTINUE, {RESUME_0}, FILE_0},
+        {"a finished match left, then Continue of an older file 10000", UNTIED,
+         {RESUME_0, FINISH_AND_LEAVE, RESUME_CONTINUE}, BOTH},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeSavedMatch();
+        GMatchRecord inContinue, inAutosave;
+        inContinue.leftScore = 2;
+        inAutosave.leftScore = 3;
+        inAutosave.continueTie = c.tie == UNTIED ? 0 : inContinue.fingerprint();
+        if (c.tie == TIED_TO_AN_OLDER_CONTINUE) inContinue.rightScore = 1;
+        ASSERT_TRUE(inContinue.save(USER_FILE_CONTINUE));
+        ASSERT_TRUE(inAutosave.save(USER_FILE_AUTOSAVE));
         tables.entered.clear();
         result.startMatch();
-        for (int n : c.resumes) {
-            if (n >= 0) {
-                result.resumeMatch(n);
-                continue;
+        for (Step step : c.steps) {
+            GMatchRecord point;
+            switch (step) {
+            case RESUME_0: result.resumeMatch(USER_FILE_AUTOSAVE, inAutosave); break;
+            case RESUME_CONTINUE: result.resumeMatch(USER_FILE_CONTINUE, inContinue); break;
+            case PUT_ASIDE:
+                point.leftScore = 4;
+                ASSERT_TRUE(point.save(USER_FILE_CONTINUE));
+                result.matchSaved(USER_FILE_CONTINUE, point);
+                break;
+            case FINISH_AND_LEAVE:
+                win(5000);
+                result.leave(nullptr);
+                break;
             }
-            win(5000);
-            result.leave(nullptr);
-            writeSavedMatch();
         }
         win(5000);
-        EXPECT_EQ(savedMatchThere(), !c.removed) << "at the end of the match";
+        EXPECT_EQ(savedMatchThere(USER_FILE_AUTOSAVE), (c.removed & FILE_0) == 0) << "file 0 at the end of the match";
+        EXPECT_EQ(savedMatchThere(USER_FILE_CONTINUE), (c.removed & FILE_10000) == 0) << "file 10000";
         EXPECT_TRUE(result.leave("Ace"));
-        EXPECT_EQ(tables.entered, std::vector<std::string>{c.removed ? "1 Ace 5000" : "1 Ace 5000 (file 0 there)"});
+        EXPECT_EQ(tables.entered, std::vector<std::string>{"1 Ace 5000" + filesAt(c.removed)});
+        std::filesystem::remove(test::UserFiles::path(USER_FILE_AUTOSAVE));
+        std::filesystem::remove(test::UserFiles::path(USER_FILE_CONTINUE));
     }
 
-    // The saved file cannot go: nothing is entered while it stands.
-    const std::string file = test::UserFiles::path(USER_FILE_AUTOSAVE);
-    std::filesystem::remove(file);
-    std::filesystem::create_directories(file + "/inside");
-    tables.entered.clear();
-    result.resumeMatch(USER_FILE_AUTOSAVE);
-    win(5000);
-    EXPECT_FALSE(result.leave("Ace")) << "a failed save";
-    EXPECT_EQ(result.total(), 0) << "spent from the match";
-    EXPECT_EQ(tables.entered, std::vector<std::string>{});
-    EXPECT_FALSE(result.saveUnsaved()) << "still there at exit";
-    EXPECT_EQ(tables.entered, std::vector<std::string>{});
-    std::filesystem::remove_all(file);
-    EXPECT_TRUE(result.saveUnsaved());
-    EXPECT_EQ(tables.entered, std::vector<std::string>{"1 Ace 5000"});
-    EXPECT_TRUE(result.saveUnsaved());
-    EXPECT_EQ(tables.entered.size(), 1u) << "entered once";
+    // A file that cannot go: nothing is entered while it stands.
+    for (const int n : {USER_FILE_AUTOSAVE, USER_FILE_CONTINUE}) {
+        SCOPED_TRACE(n);
+        const std::string file = test::UserFiles::path(n);
+        GMatchRecord saved;
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file + "/inside");
+        tables.entered.clear();
+        result.startMatch();
+        result.resumeMatch(n, saved);
+        win(5000);
+        EXPECT_FALSE(result.leave("Ace")) << "a failed save";
+        EXPECT_EQ(result.total(), 0) << "spent from the match";
+        EXPECT_EQ(tables.entered, std::vector<std::string>{});
+        EXPECT_FALSE(result.retryFailedCommits()) << "still there at exit";
+        EXPECT_EQ(tables.entered, std::vector<std::string>{});
+        std::filesystem::remove_all(file);
+        EXPECT_TRUE(result.retryFailedCommits());
+        EXPECT_EQ(tables.entered, std::vector<std::string>{"1 Ace 5000"});
+        EXPECT_TRUE(result.retryFailedCommits());
+        EXPECT_EQ(tables.entered.size(), 1u) << "entered once";
+    }
 }
 
 // A table that cannot be written keeps its entry for the exit, which writes
@@ -184,9 +221,9 @@ TEST_F(ResultTest, AnEntryWhoseTableFailsIsTriedAgainAtExit) {
     win(3000, LEVEL_EXPERT);
     EXPECT_TRUE(result.leave("Bee")) << "the next table is written";
     tables.writes = {false};
-    EXPECT_FALSE(result.saveUnsaved()) << "the disk is still full";
-    EXPECT_TRUE(result.saveUnsaved());
-    EXPECT_TRUE(result.saveUnsaved());
+    EXPECT_FALSE(result.retryFailedCommits()) << "the disk is still full";
+    EXPECT_TRUE(result.retryFailedCommits());
+    EXPECT_TRUE(result.retryFailedCommits());
     EXPECT_EQ(tables.entered, (std::vector<std::string>{"1 Ace 5000 (failed)", "2 Bee 3000", "1 Ace 5000 (failed)",
                                                         "1 Ace 5000"}));
 
@@ -199,7 +236,7 @@ TEST_F(ResultTest, AnEntryWhoseTableFailsIsTriedAgainAtExit) {
         result.leave("Cee");
     }
     tables.entered.clear();
-    EXPECT_FALSE(result.saveUnsaved());
+    EXPECT_FALSE(result.retryFailedCommits());
     ASSERT_EQ(tables.entered.size(), size_t(GResult::UNSAVED_CAPACITY));
     EXPECT_EQ(tables.entered.front(), "1 Cee 1001") << "the newest are kept";
 }

@@ -56,7 +56,7 @@ public:
     void applyOptions() override { note("applyOptions"); }
     void resume() override { note("resume"); }
     int saveMatch(int n) override { note("saveMatch " + std::to_string(n)); return 1; }
-    int storeNewestMatch(int n) override { note("storeNewestMatch " + std::to_string(n)); return 1; }
+    int saveOrRemoveNewestMatch(int n) override { note("saveOrRemoveNewestMatch " + std::to_string(n)); return 1; }
 
 private:
     int point(const char* what, int16_t x, int16_t y) {

@@ -1,0 +1,2 @@
+#include "engine/saved_match_lock.h"
+bool holdSavedMatches() { return true; }

@@ -1,0 +1,3 @@
+// Stand-in until the lock lands.
+#pragma once
+bool holdSavedMatches();
