@@ -50,10 +50,8 @@ protected:
         ASSERT_TRUE(saveUserFile(n, bytes, GMatchRecord::RECORD_SIZE));
     }
     GMatchRecord readRecord(int n = USER_FILE_AUTOSAVE) {
-        uint8_t bytes[GMatchRecord::RECORD_SIZE] = {};
-        EXPECT_TRUE(loadUserFile(n, bytes, GMatchRecord::RECORD_SIZE));
         GMatchRecord r;
-        r.read(bytes);
+        EXPECT_TRUE(r.load(n));
         return r;
     }
 };
@@ -92,6 +90,48 @@ TEST(MatchRecordTest, FortyEightLittleEndianBytes) {
     bytes[16] = 7;  // any other value counts as 1
     back.read(bytes);
     EXPECT_EQ(back.rightServes, 1);
+    EXPECT_FALSE(back.carriesTotal) << "48 bytes carry no total";
+}
+
+// File 0's tie to file 10000 stands in the two bytes after the stage; a
+// World Cup's point carries its total in four more.
+TEST(MatchRecordTest, TheTieAndACupsTotal) {
+    GMatchRecord r;
+    r.leftScore = 3;
+    r.continueTie = 0xBEEF;
+    r.carriesTotal = true;
+    r.total = 26000;
+    ASSERT_EQ(r.size(), 52);
+    uint8_t bytes[GMatchRecord::CUP_RECORD_SIZE];
+    r.write(bytes);
+    EXPECT_EQ(bytes[18], 0xEF);
+    EXPECT_EQ(bytes[19], 0xBE);
+    EXPECT_EQ(bytes[48] | bytes[49] << 8 | bytes[50] << 16 | bytes[51] << 24, 26000);
+    GMatchRecord back;
+    back.read(bytes, GMatchRecord::CUP_RECORD_SIZE);
+    EXPECT_EQ(back.continueTie, 0xBEEF);
+    EXPECT_TRUE(back.carriesTotal);
+    EXPECT_EQ(back.total, 26000);
+    EXPECT_EQ(back.fingerprint(), r.fingerprint()) << "the point, whatever its tie and total";
+    back.leftScore = 4;
+    EXPECT_NE(back.fingerprint(), r.fingerprint());
+
+    // What a file of each size reads as.
+    test::UserFiles files;
+    ASSERT_TRUE(r.save(USER_FILE_AUTOSAVE));
+    EXPECT_EQ(std::filesystem::file_size(test::UserFiles::path(USER_FILE_AUTOSAVE)), 52u);
+    GMatchRecord loaded;
+    ASSERT_TRUE(loaded.load(USER_FILE_AUTOSAVE));
+    EXPECT_EQ(loaded.total, 26000);
+    r.carriesTotal = false;
+    ASSERT_TRUE(r.save(USER_FILE_AUTOSAVE));
+    EXPECT_EQ(std::filesystem::file_size(test::UserFiles::path(USER_FILE_AUTOSAVE)), 48u);
+    ASSERT_TRUE(loaded.load(USER_FILE_AUTOSAVE));
+    EXPECT_FALSE(loaded.carriesTotal);
+    EXPECT_EQ(loaded.leftScore, 3);
+    r.total = -1;
+    r.carriesTotal = true;
+    EXPECT_FALSE(r.belongsToMatch(5)) << "no running total is negative";
 }
 
 TEST_F(LifecycleTest, AMatchSavedMidwayResumesAtItsLatestPoint) {
@@ -361,12 +401,97 @@ TEST_F(LifecycleTest, AWorldCupSavedAfterAWonStageResumesAtTheNextStage) {
     EXPECT_EQ(r.stage, 1);
     EXPECT_EQ(r.leftScore + r.rightScore, 0);
 
+    EXPECT_TRUE(r.carriesTotal);
+    EXPECT_EQ(r.total, total) << "the point carries the total it belongs to";
+
+    // Resumed while the settings hold another point's total (a kill between
+    // the saved match's rename and the settings', or file 50 that failed
+    // alone): the point's own total comes back.
     GGame& again = restart();
+    host.settings.totalScore = 5000;
     ASSERT_EQ(again.loadMatch(USER_FILE_AUTOSAVE), 1);
     EXPECT_EQ(again.stage, 1);
     EXPECT_EQ(again.cupBanner.image(), FRAME_CUP_BANNER + 1);
-    EXPECT_EQ(host.settings.totalScore, total) << "loading leaves the total";
+    EXPECT_EQ(host.settings.totalScore, total);
     EXPECT_EQ(host.settings.levelStats[LEVEL_WORLD_CUP].gamesWon, 1);
+}
+
+// A cup's point saved before points carried their total (48 bytes) takes
+// the settings' total, as it always did, unless the settings name another
+// cup point as the one their total belongs to: then it is not resumed, and
+// that is said.
+TEST_F(LifecycleTest, ACupPointWithoutItsTotalResumesOnlyWithTheTotalThatBelongsToIt) {
+    host.settings.level = LEVEL_WORLD_CUP;
+    GMatchRecord older;
+    older.stage = 1;
+    older.leftScore = 4;
+    struct Case {
+        const char* name;
+        uint16_t tie;  // the settings' cupPointTie; 1: the saved point's own
+        bool resumed;
+    } cases[] = {
+        {"settings written before the tie", 0, true},
+        {"the settings' total belongs to this point", 1, true},
+        {"the settings' total belongs to a later point", uint16_t(older.fingerprint() ^ 0x5A5A), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRecord(older);
+        GGame& again = restart();
+        again.setMode(MODE_TITLE);
+        host.shared.resources.result.state = RESULT_NONE;  // a session's start
+        host.settings.totalScore = 26000;
+        host.settings.cupPointTie = c.tie == 1 ? older.fingerprint() : c.tie;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(again.loadMatch(USER_FILE_AUTOSAVE), c.resumed ? 1 : 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(host.settings.totalScore, 26000);
+        if (c.resumed) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(again.stage, 1);
+            EXPECT_EQ(again.leftHead->score, 4);
+        } else {
+            EXPECT_EQ(again.mode(), MODE_TITLE) << "nothing changed";
+            EXPECT_EQ(said, shownPath(test::UserFiles::path(USER_FILE_AUTOSAVE).c_str()) +
+                                " holds a World Cup match saved with another total than the one kept since: a "
+                                "new match starts\n");
+        }
+    }
+}
+
+// What the settings note at exit as the cup point their total belongs to:
+// the newest unfinished match's point in a World Cup, none for any other
+// match or once it has ended, and what file 50 said while no match ran.
+TEST_F(LifecycleTest, TheSettingsNameTheCupPointTheirTotalBelongsTo) {
+    struct Case {
+        const char* name;
+        uint8_t level;
+        std::function<void()> drive;
+        bool cupPoint;  // the tie is the running point's; else 0, or 77 untouched
+        bool untouched;
+    } cases[] = {
+        {"the title", LEVEL_WORLD_CUP, [] {}, false, true},
+        {"a cup being played", LEVEL_WORLD_CUP, [&] { g->newGame(); scores(g->humanHead); }, true, false},
+        {"the demo over a running cup", LEVEL_WORLD_CUP,
+         [&] { g->newGame(); scores(g->humanHead); g->startDemo(); }, true, false},
+        {"another level", LEVEL_NOVICE, [&] { g->newGame(); scores(g->humanHead); }, false, false},
+        {"a cup that has ended", LEVEL_WORLD_CUP,
+         [&] { g->newGame(); g->computerHead->score = 5; g->setState(MATCH_POINT); host.frame(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.settings.level = c.level;
+        GGame& fresh = restart();
+        fresh.setMode(MODE_TITLE);
+        host.settings.cupPointTie = 77;
+        c.drive();
+        fresh.tieTotalToNewestMatch();
+        if (c.untouched) EXPECT_EQ(host.settings.cupPointTie, 77);
+        else if (c.cupPoint)
+            EXPECT_EQ(host.settings.cupPointTie,
+                      (fresh.mode() == MODE_DEMO ? fresh.asideRecord : fresh.record).fingerprint());
+        else EXPECT_EQ(host.settings.cupPointTie, 0);
+    }
 }
 
 TEST_F(LifecycleTest, ANewMatchStartsFromNilAndIsWhatASaveResumes) {
