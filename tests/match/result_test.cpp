@@ -221,20 +221,26 @@ TEST_F(ResultTest, AnEntryWhoseTableFailsIsTriedAgainAtExit) {
     win(3000, LEVEL_EXPERT);
     EXPECT_TRUE(result.leave("Bee")) << "the next table is written";
     tables.writes = {false};
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(result.retryFailedCommits()) << "the disk is still full";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "not entered in the Novice best results: Ace, 5000\n");
     EXPECT_TRUE(result.retryFailedCommits());
     EXPECT_TRUE(result.retryFailedCommits());
     EXPECT_EQ(tables.entered, (std::vector<std::string>{"1 Ace 5000 (failed)", "2 Bee 3000", "1 Ace 5000 (failed)",
                                                         "1 Ace 5000"}));
 
-    // More failures than are kept: the oldest goes, and the exit says so.
+    // More failures than are kept: the oldest goes, said at once, and the
+    // exit fails.
     tables.entered.clear();
+    testing::internal::CaptureStderr();
     for (int i = 0; i <= GResult::UNSAVED_CAPACITY; ++i) {
         result.startMatch();
         win(1000 + i);
         tables.writes = {false};
         result.leave("Cee");
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "not entered in the Novice best results: Cee, 1000 (too many results wait to be written)\n");
     tables.entered.clear();
     EXPECT_FALSE(result.retryFailedCommits());
     ASSERT_EQ(tables.entered.size(), size_t(GResult::UNSAVED_CAPACITY));

@@ -105,8 +105,16 @@ public:
     }
     ShellGame* shellGame() const { return realGame ? nullptr : static_cast<ShellGame*>(game); }
 
+    // A command whose arrival ends the session instead, as a display lost
+    // just before it would (-1: none).
+    int endSessionAtCommand = -1;
+
     int doCommand(int command) override {
         if (log) log->push_back("command " + std::to_string(command));
+        if ((command & 0xFF) == endSessionAtCommand) {
+            finishSession();
+            return 1;
+        }
         return GWindow::doCommand(command);
     }
 

@@ -1,0 +1,344 @@
+// A finished match's result counts once on disk, headless: Continue never
+// brings back a match played to its end, a World Cup resumes only with the
+// total of its own point whatever cut or failed at the exit, the name
+// confirmed with Ok is entered whatever ends the session before its entry,
+// and the Top 10's Clear takes the results still waiting for its table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/commands.h"
+#include "interface/alert.h"
+#include "interface/keyboard.h"
+#include "interface/top10.h"
+#include "interface/top10_window.h"
+#include "match/game.h"
+#include "match/match_record.h"
+#include "match/resources.h"
+#include "match/settings.h"
+#include "support/shell.h"
+#include "support/user_files.h"
+
+using test::keysym;
+using test::TestWindow;
+using test::windowMillis;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One session after another over one per-user folder, each a headless
+// window with the real game.
+class Sessions : public ::testing::Test {
+protected:
+    test::ShellPaths paths;
+    std::vector<std::string> log;
+    std::unique_ptr<TestWindow> window;
+    GGame* match = nullptr;
+
+    GSettings& settings() const { return *window->resources->settings; }
+    // A new session: start-up reads the settings; the title is left as a
+    // key would leave it (Autosave on resumes file 0).
+    void start() {
+        window.reset();
+        windowMillis() = 1000;
+        window = std::make_unique<TestWindow>(&log, true);
+        match = static_cast<GGame*>(window->game);
+        match->clockSource = test::readWindowMillis;
+        tick();
+    }
+    void leaveTitle() { window->doCommand(CMD_START); }
+    void tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            windowMillis() += 30;
+            window->onTick(30);
+        }
+    }
+    void tap(uint32_t code) {
+        window->onKeyDown(keysym(code));
+        window->onKeyUp(keysym(code));
+    }
+    void untilGone(const IInterface* dialog) {
+        for (int i = 0; i < 40 && window->topDialog() == dialog; ++i) tick();
+        ASSERT_NE(window->topDialog(), dialog);
+    }
+    // The dialog on top answered with Return once it takes input.
+    void confirmTop() {
+        IInterface* dialog = window->topDialog();
+        ASSERT_NE(dialog, nullptr);
+        tick(10);
+        tap(KEY_ENTER);
+        untilGone(dialog);
+    }
+    // The human leads by `lead` to nil at the latest serve, as a save keeps it.
+    void humanLeads(int lead) {
+        match->humanHead->score = lead;
+        match->computerHead->score = 0;
+        match->setState(MATCH_SERVE);
+    }
+    // The running match ends: won 5:0 by the human, or lost 0:5.
+    void finish(bool humanWins = true) {
+        match->humanHead->score = humanWins ? 5 : 0;
+        match->computerHead->score = humanWins ? 0 : 5;
+        tick();
+        ASSERT_EQ(match->state, MATCH_OVER);
+    }
+    void end() { window->onDestroy(); }
+    static int rowsWith(uint8_t level, int32_t score) {
+        ITop10Table t;
+        t.reset(nullptr);
+        if (!t.load(GSettings::top10FileNumber(level))) return 0;
+        int rows = 0;
+        for (int32_t s : t.score) rows += s == score;
+        return rows;
+    }
+    static bool there(int n) { return fs::exists(test::UserFiles::path(n)); }
+    // Settings for a first session: the level, Autosave on, a remembered name.
+    static void firstSettings(uint8_t level) {
+        GSettings s;
+        s.level = level;
+        s.autosave = 1;
+        textCopy(s.playerName, "Lobbo");
+        ASSERT_TRUE(s.save());
+    }
+};
+
+}  // namespace
+
+// A match put aside by the demo and continued, or resumed from file 0 at
+// start-up and then put aside and continued, takes every file holding an
+// earlier point of it as it finishes: Continue over a later demo can no
+// longer bring it back, and its result is in the table once. An older match
+// put aside and never finished stays for Continue.
+TEST_F(Sessions, ContinueNeverBringsBackAFinishedMatch) {
+    enum Start { NEW_MATCH, FROM_FILE_0 };
+    struct Case {
+        const char* name;
+        Start from;
+        bool finishedBeforeTheLastDemo;  // else a new match was started and finished instead
+        int continuedLead;               // what Continue gives at the end: the human's lead, -1 a new match
+    } cases[] = {
+        {"put aside, continued, won", NEW_MATCH, true, -1},
+        {"resumed from file 0, put aside, continued, won", FROM_FILE_0, true, -1},
+        {"put aside, then another match played to its end", NEW_MATCH, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userDirectory);
+        fs::create_directories(userDirectory);
+        firstSettings(LEVEL_NOVICE);
+        if (c.from == FROM_FILE_0) {
+            GMatchRecord saved;
+            saved.rightScore = 4;  // the human on the right leads 4:0
+            saved.rightServes = 1;
+            ASSERT_TRUE(saved.save(USER_FILE_AUTOSAVE));
+        }
+        start();
+        leaveTitle();
+        if (c.from == NEW_MATCH) humanLeads(4);
+        ASSERT_EQ(match->humanHead->score, 4);
+        window->doCommand(CMD_DEMO);
+        ASSERT_TRUE(there(USER_FILE_CONTINUE)) << "put aside";
+        window->doCommand(CMD_CONTINUE);
+        ASSERT_EQ(match->humanHead->score, 4) << "continued";
+        if (!c.finishedBeforeTheLastDemo) window->doCommand(CMD_NEW_GAME);
+        finish();
+        const int32_t total = settings().totalScore;
+        ASSERT_GT(total, 0);
+        EXPECT_EQ(there(USER_FILE_CONTINUE), !c.finishedBeforeTheLastDemo) << "file 10000 as the match ends";
+        EXPECT_FALSE(there(USER_FILE_AUTOSAVE)) << "file 0 as the match ends";
+        window->doCommand(CMD_DEMO);  // from the result screen: the result is entered
+        EXPECT_EQ(rowsWith(LEVEL_NOVICE, total), 1);
+        window->doCommand(CMD_CONTINUE);
+        EXPECT_EQ(match->mode(), MODE_PLAYING);
+        EXPECT_EQ(match->humanHead->score, c.continuedLead < 0 ? 0 : c.continuedLead);
+        if (c.continuedLead >= 0) {
+            finish();
+            window->doCommand(CMD_DEMO);
+            window->doCommand(CMD_CONTINUE);
+            EXPECT_EQ(match->humanHead->score, 0) << "once played to its end, it does not come back either";
+        }
+        end();
+        // Each match won counts once: the older one too, once played out.
+        EXPECT_EQ(rowsWith(LEVEL_NOVICE, total), c.continuedLead < 0 ? 1 : 2);
+        EXPECT_FALSE(window->exitSaveFailed);
+        start();
+        leaveTitle();
+        EXPECT_EQ(match->humanHead->score + match->computerHead->score, 0) << "the next start resumes nothing";
+    }
+}
+
+// A World Cup resumed in its second stage with 5000 carried wins the stage
+// (the total then belongs to the third stage's start), and the exit is cut:
+// file 0 cannot be replaced while file 50 is written, or file 50 keeps its
+// older bytes (a kill between the two renames, or file 50 failing alone).
+// The next start never plays a point with another point's total: it resumes
+// the third stage with the won stage's bonuses, or does not resume, saying
+// so. A saved match from before this tie resumes as it always did.
+TEST_F(Sessions, ACupsStageAndItsTotalResumeTogether) {
+    enum Cut { NOTHING, FILE_0_KEPT, FILE_50_KEPT };
+    struct Case {
+        const char* name;
+        bool totalCarried;  // file 0 at the start carries its own total
+        Cut cut;
+        int stageAfter;     // -1: a new cup from its first stage
+        bool wonTotal;      // the total afterwards is the won stage's, else 0
+    } cases[] = {
+        {"nothing cut", true, NOTHING, 2, true},
+        {"file 0 cannot be replaced", true, FILE_0_KEPT, 1, false},
+        {"file 50 keeps its older bytes", true, FILE_50_KEPT, 2, true},
+        {"file 0 from before the tie cannot be replaced", false, FILE_0_KEPT, -1, false},
+        {"file 0 from before the tie, file 50 keeps its older bytes", false, FILE_50_KEPT, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userDirectory);
+        fs::create_directories(userDirectory);
+        GSettings first;
+        first.level = LEVEL_WORLD_CUP;
+        first.autosave = 1;
+        first.totalScore = 5000;
+        ASSERT_TRUE(first.save());
+        GMatchRecord saved;
+        saved.stage = 1;
+        saved.rightScore = 4;
+        saved.rightServes = 1;
+        saved.carriesTotal = c.totalCarried;
+        saved.total = 5000;
+        ASSERT_TRUE(saved.save(USER_FILE_AUTOSAVE));
+        const std::string file0 = test::UserFiles::path(USER_FILE_AUTOSAVE);
+        const std::string file50 = test::UserFiles::path(USER_FILE_SETTINGS);
+
+        start();
+        leaveTitle();
+        ASSERT_EQ(match->stage, 1);
+        ASSERT_EQ(settings().totalScore, 5000);
+        for (int i = 0; i < 300 && match->state != MATCH_SERVE; ++i) tick();  // past the stage's banner
+        match->humanHead->score = 5;
+        tick();
+        ASSERT_EQ(match->state, MATCH_CUP_WON);
+        const int32_t won = settings().totalScore;
+        ASSERT_GT(won, 5000);
+        if (c.cut == FILE_0_KEPT) {
+            fs::rename(file0, file0 + ".aside");
+            fs::create_directories(file0 + "/blocked");  // the exit cannot rename over it
+        }
+        if (c.cut == FILE_50_KEPT) fs::copy_file(file50, file50 + ".aside");
+        testing::internal::CaptureStderr();
+        end();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(window->exitSaveFailed, c.cut == FILE_0_KEPT);
+        if (c.cut == FILE_0_KEPT) {
+            fs::remove_all(file0);
+            fs::rename(file0 + ".aside", file0);
+        }
+        if (c.cut == FILE_50_KEPT) fs::rename(file50 + ".aside", file50);
+
+        testing::internal::CaptureStderr();
+        start();
+        leaveTitle();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(match->stage, c.stageAfter < 0 ? 0 : c.stageAfter);
+        EXPECT_EQ(match->humanHead->score + match->computerHead->score, c.stageAfter == 1 ? 4 : 0);
+        if (c.stageAfter == 1) EXPECT_EQ(settings().totalScore, 5000) << "the stage's own total";
+        else EXPECT_EQ(settings().totalScore, c.wonTotal ? won : 0);
+        EXPECT_EQ(said.find("holds a World Cup match saved with another total") != std::string::npos,
+                  c.stageAfter < 0)
+            << said;
+    }
+}
+
+// The name entry's Ok confirms the name as the keyboard is popped; a session
+// that ends then (the display lost while the pop shows the window again,
+// before the entry's command runs), or while the keyboard still closes,
+// enters that name once and remembers it.
+TEST_F(Sessions, TheNameConfirmedWithOkIsEnteredWhateverEndsTheSession) {
+    struct Case {
+        const char* name;
+        bool atTheEntrysCommand;  // else during the keyboard's closing
+    } cases[] = {
+        {"the session ends before the entry's command", true},
+        {"the session ends while the keyboard closes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userDirectory);
+        fs::create_directories(userDirectory);
+        firstSettings(LEVEL_NOVICE);
+        start();
+        leaveTitle();
+        finish();
+        const int32_t total = settings().totalScore;
+        window->onPointerDown(100, 420);  // the match ends at once; the check runs next
+        window->onPointerUp(100, 420);
+        tick();
+        auto* keyboard = dynamic_cast<IKeyboardWnd*>(window->topDialog());
+        ASSERT_NE(keyboard, nullptr);
+        tick(10);
+        for (int i = 0; i < 5; ++i) tap(KEY_BACKSPACE);
+        for (const char* ch = "Ace"; *ch; ++ch) window->onChar(*ch);
+        if (c.atTheEntrysCommand) window->endSessionAtCommand = CMD_TOP10_ENTER;
+        tap(KEY_ENTER);
+        if (c.atTheEntrysCommand) {
+            untilGone(keyboard);
+        } else {
+            tick(2);
+            ASSERT_EQ(window->topDialog(), keyboard) << "still closing";
+            end();
+        }
+        EXPECT_EQ(rowsWith(LEVEL_NOVICE, total), 1);
+        ITop10Table t;
+        ASSERT_TRUE(t.load(GSettings::top10FileNumber(LEVEL_NOVICE)));
+        EXPECT_STREQ(t.name[0], "Ace");
+        GSettings kept;
+        ASSERT_TRUE(kept.load());
+        EXPECT_STREQ(kept.playerName, "Ace") << "remembered";
+        EXPECT_FALSE(window->exitSaveFailed);
+        window.reset();
+    }
+}
+
+// Results whose tables could not be written wait for the exit; the Top 10's
+// Clear of a level takes that level's waiting results with its rows, and
+// leaves the other levels' to be written.
+TEST_F(Sessions, ClearTakesTheResultsWaitingForItsTable) {
+    firstSettings(LEVEL_NOVICE);
+    start();
+    leaveTitle();
+    int32_t totals[2] = {};
+    const uint8_t levels[2] = {LEVEL_NOVICE, LEVEL_EXPERT};
+    for (int i = 0; i < 2; ++i) {
+        settings().level = levels[i];
+        window->doCommand(CMD_NEW_GAME);
+        finish();
+        totals[i] = settings().totalScore;
+        const std::string table = test::UserFiles::path(GSettings::top10FileNumber(levels[i]));
+        fs::create_directories(table + "/blocked");
+        window->onPointerDown(100, 420);
+        window->onPointerUp(100, 420);
+        tick();
+        testing::internal::CaptureStderr();
+        confirmTop();  // the keyboard's Ok, with the remembered name
+        testing::internal::GetCapturedStderr();
+        confirmTop();  // the table shown, closed: a new match
+        fs::remove_all(table);
+    }
+    settings().level = LEVEL_NOVICE;
+    window->doCommand(CMD_TOP10);
+    auto* top10 = dynamic_cast<ITop10Wnd*>(window->topDialog());
+    ASSERT_NE(top10, nullptr);
+    tick(10);
+    top10->activated = top10->clear;
+    tick();
+    confirmTop();  // "Are you sure?" Ok
+    tick(10);
+    tap(KEY_ENTER);
+    untilGone(top10);
+    end();
+    EXPECT_FALSE(window->exitSaveFailed);
+    EXPECT_EQ(rowsWith(LEVEL_NOVICE, totals[0]), 0) << "cleared, and nothing brought back";
+    EXPECT_EQ(rowsWith(LEVEL_EXPERT, totals[1]), 1) << "another level's waiting result is written";
+}
