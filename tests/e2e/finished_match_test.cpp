@@ -356,7 +356,9 @@ void tableBlockedAtOk(bool freedBeforeClose) {
     const std::vector<std::string> lines = linesOf(m.s.errorsBesidesSound());
     ASSERT_EQ(lines.size(), freedBeforeClose ? 1u : 2u) << m.s.errors();
     EXPECT_EQ(lines[0].rfind("cannot save ~/.SandyLobbo-1.6/000120.bin: ", 0), 0u) << lines[0];
-    if (!freedBeforeClose) EXPECT_EQ(lines[1], "not entered in the World Cup best results: Lobbo, 5000");
+    if (!freedBeforeClose) {
+        EXPECT_EQ(lines[1], "not entered in the World Cup best results: Lobbo, 5000");
+    }
     if (freedBeforeClose) {
         EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered once, at the exit";
         const auto best = m.bestResult(LEVEL_WORLD_CUP);
