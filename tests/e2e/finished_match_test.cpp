@@ -416,3 +416,51 @@ TEST(FinishedMatch, AutosaveTurnedOffOnTheResultScreenLeavesNoSavedMatch) {
     EXPECT_EQ(m.stored().autosave, 0) << "the options turned it off";
     EXPECT_FALSE(m.savedMatch()) << "the finished match cannot come back";
 }
+
+// A World Cup resumed in its second stage at 4:0 to the computer is put
+// aside by the menu's Demo and continued, then lost there: its total enters
+// the table as the menu's Demo starts over the result screen, and the
+// Continue that follows starts a new cup instead of bringing back the
+// finished one at 4:0.
+TEST(FinishedMatch, ContinueNeverBringsBackAFinishedMatch) {
+    SavedMatch m;
+    if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    m.settings.level = LEVEL_WORLD_CUP;
+    m.settings.totalScore = 5000;
+    strcpy(m.settings.playerName, "Lobbo");
+    ASSERT_TRUE(m.write(4, 1));
+    const Window w = m.play();
+    ASSERT_NE(w, 0u) << m.s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "the saved match is resumed";
+    const auto demo = [&] {
+        m.s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::moveMenuFocusDown(m.s, w, 2));  // past New game and Pick game to Demo
+        m.s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 0, 0); })) << "the demo plays";
+    };
+    // Over the demo a key opens the menu, whose first entry, Continue, has
+    // the focus once it has opened.
+    const auto continueMatch = [&] {
+        ASSERT_TRUE(m.s.settle(w));
+        m.s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::focusedMenuEntry(m.s, w) >= 0; })) << "the menu opens";
+        m.s.tap(XK_Return);
+    };
+    demo();
+    ASSERT_TRUE(e2e::readUserFile(m.s, USER_FILE_CONTINUE, GMatchRecord::RECORD_SIZE)) << "put aside";
+    continueMatch();
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "continued";
+    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(m.s, w, 90000)) << "the match is lost";
+    demo();
+    EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered as the demo starts";
+    EXPECT_FALSE(e2e::readUserFile(m.s, USER_FILE_CONTINUE, GMatchRecord::RECORD_SIZE)) << "nothing to continue";
+    continueMatch();
+    // A new cup shows its first stage's banner, then 0:0; the finished match
+    // would show 4:0 at once.
+    EXPECT_FALSE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); }, 3000)) << "the finished match came back";
+    m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), 0) << m.s.errors();
+    EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered once";
+    const auto saved = m.savedMatch();
+    EXPECT_TRUE(!saved || (saved->stage == 0 && saved->leftScore == 0)) << "only the new cup is kept";
+}

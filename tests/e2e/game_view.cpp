@@ -168,7 +168,8 @@ bool waitForLossServingWhenAsked(Session& s, Window w, int timeoutMs) {
 }
 
 int focusedMenuEntry(Session& s, Window w) {
-    constexpr Area MENU_ENTRIES = {290, 125, 60, 230};
+    // Every entry of the menu, Continue over the demo included.
+    constexpr Area MENU_ENTRIES = {290, 100, 60, 260};
     const Shot shot = shoot(s, w, MENU_ENTRIES);
     int count = 0, sum = 0;
     for (int y = MENU_ENTRIES.top; y < MENU_ENTRIES.top + MENU_ENTRIES.height; ++y) {
