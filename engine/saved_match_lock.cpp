@@ -1,2 +1,0 @@
-#include "engine/saved_match_lock.h"
-bool holdSavedMatches() { return true; }

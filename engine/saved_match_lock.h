@@ -1,3 +1,0 @@
-// Stand-in until the lock lands.
-#pragma once
-bool holdSavedMatches();
