@@ -106,10 +106,10 @@ bool removeUserFile(int n);
 void userFilePath(int n, char* path, int size);
 // Removes what saves cut short left in the per-user folder: the regular
 // files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp") whose
-// lock it can take at once, so that no running save, of this copy of the
-// game or of another sharing the folder, holds them; however old they are,
-// and nothing else (never a link so named, nor a folder). It never waits
-// for a lock. Start-up calls it once the folder exists.
+// lock it can take at once (no running save holds them, of this copy of the
+// game or of another sharing the folder), whatever their age; nothing else,
+// never a link so named nor a folder. It never waits for a lock. Start-up
+// calls it once the folder exists.
 void removeLeftoverTemporaries();
 // Calls the listener with the path of each temporary file a save has just
 // created, before the save locks it (none: stop); for tests.
