@@ -58,39 +58,67 @@ enum : int {
     USER_FILE_CONTINUE = 10000,
 };
 
-// Writes per-user file n (userDirectory + "%06d.bin"), each byte scrambled;
-// true when the new record is in place. It is written in full to a file of
-// its own beside the old one (never through an existing name or link),
-// flushed and renamed over it, so a failure keeps the old file whole; the
-// first failure for each number prints one line on stderr. A record in
-// place whose folder could not be flushed is saved, with a line of its own.
-// Under a file-size limit the save fails, once main has ignored the limit's
-// signal (write_signals.h).
-bool saveUserFile(int n, const void* record, int length);
-// Reads per-user file n into the record; true only when it is a regular file
-// (or a link to one) of at least length bytes and all of them were read;
-// extra bytes are ignored. Anything else, a FIFO or a device included, reads
-// as missing without blocking. A failed read leaves the record as it was.
+// How a read of a per-user file came out. Missing: nothing that holds a
+// record is there (no such name, a dangling link, a FIFO, a device, a
+// socket or a folder), or the file is shorter than the record; the record
+// is then new, and a save may replace whatever is in its place.
+// Unreadable: something is there that cannot be opened or read (no
+// permission, a file left by another user, an I/O error): it may hold a
+// record this run cannot see, so the run never writes over it.
+enum UserFileRead { USER_FILE_READ, USER_FILE_MISSING, USER_FILE_UNREADABLE };
+
+// Reads per-user file n (userDirectory + "%06d.bin") into the record,
+// unscrambled; USER_FILE_READ only when it is a regular file (or a link to
+// one) of at least length bytes and all of them were read (extra bytes are
+// ignored). Nothing blocks: a FIFO or a device in its place is not opened.
+// Anything but USER_FILE_READ leaves the record as it was. A file found
+// unreadable is marked for the rest of the run and said in one line on
+// stderr, once; a marked file answers USER_FILE_UNREADABLE without being
+// read again. Without a per-user folder: USER_FILE_MISSING.
+UserFileRead readUserFile(int n, void* record, int length);
+// True when readUserFile(n, record, length) answers USER_FILE_READ.
 bool loadUserFile(int n, void* record, int length);
+// True once per-user file n is marked unreadable in this run (by a read, a
+// save or a removal that found it so): no save or removal touches it.
+bool userFileUnreadable(int n);
+// Writes per-user file n, each byte scrambled; true when the new record is
+// in place. A file that is there but cannot be read (marked, or found so by
+// opening it for reading first) is never written over: it is marked and the
+// save fails. The record is written in full to a file of its own beside the
+// old one (created exclusively, never through an existing name or link),
+// locked while the save runs so that no start-up clean-up removes it,
+// flushed and renamed over the old name, then the folder is flushed; so a
+// failure keeps the old file whole. The first failure for each file in a
+// run prints one line on stderr. A record in place whose folder could not be
+// flushed is saved, with a line of its own. Under a file-size limit the save
+// fails, once main has ignored the limit's signal (write_signals.h).
+bool saveUserFile(int n, const void* record, int length);
 // Removes per-user file n and flushes the folder as a save does, so that a
-// removed record does not come back after a power cut; true when it is gone
-// (a missing file included). A failure keeps the file; the first for each
-// number prints one line on stderr. Without a per-user folder (start-up has
-// said so) it answers false and says nothing.
+// removed record does not come back after a power cut; true when it is gone.
+// A file that is not there is removed already: true, silently, whatever the
+// folder answers (a read-only one says EROFS before it looks). A file that
+// is there but cannot be read is kept, as by a save: false. Any other
+// failure keeps the file too; the first failure for each file in a run
+// prints one line on stderr. Without a per-user folder (start-up has said
+// so) it answers false and says nothing.
 bool removeUserFile(int n);
 // The path of per-user file n.
 void userFilePath(int n, char* path, int size);
 // Removes what saves cut short left in the per-user folder: the regular
-// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp") and
-// untouched for five minutes, and nothing else, a link so named included;
-// a newer one may be the save of another copy of the game running now.
-// Start-up calls it once the folder exists.
+// files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp") whose
+// lock it can take at once (no running save holds them, of this copy of the
+// game or of another sharing the folder), whatever their age; nothing else,
+// never a link so named nor a folder. It never waits for a lock. Start-up
+// calls it once the folder exists.
 void removeLeftoverTemporaries();
+// Calls the listener with the path of each temporary file a save has just
+// created, before the save locks it (none: stop); for tests.
+void setTemporaryListener(void (*listener)(const char* path));
 // A path as the player knows it: under the home folder, "~/" and the rest.
 std::string shownPath(const char* path);
-// Says once per file number and run that file n (at path) is in place but
-// may not be on the disk yet, and why; returns true, the save's answer.
-bool reportSavedNotOnDisk(int n, const char* path, int error);
+// Says once per file and run that the file at path is in place but may not
+// be on the disk yet, and why; returns true, the save's answer.
+bool reportSavedNotOnDisk(const char* path, int error);
 
 // Starts a web browser ("xdg-open" first, then the browsers known by name)
 // at an http:// or https:// address (any letter case); returns the process

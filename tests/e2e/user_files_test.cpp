@@ -5,16 +5,22 @@
 // nothing is written outside the per-user folder. And under a file-size
 // limit or in a read-only folder the save fails and says so, and the game
 // still closes cleanly, with status 1; without a folder at all it was never
-// to keep anything, and ends with 0.
+// to keep anything, and ends with 0. At the start the game removes the
+// temporary files that interrupted saves left, but never one that a running
+// save holds, however old it looks. A file there that the game cannot read
+// is said, and kept as it is.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,5 +197,99 @@ TEST(UserFiles, TheExitStatusSaysWhetherTheSessionWasKept) {
         EXPECT_EQ(s.waitExit(), c.status);
         EXPECT_NE(s.errorsBesidesSound().find(c.message), std::string::npos) << s.errors();
         chmod(folder.c_str(), 0755);  // for the clean-up
+    }
+}
+
+// Two temporary files of saves dated an hour back, as a copy of the game on
+// a machine whose clock is ahead would date a save it runs now: the one
+// whose lock is held (by this test, as by that save) stays through the
+// game's start, the other, left by a save cut short, goes.
+TEST(UserFiles, TheStartLeavesATemporaryFileThatASaveHolds) {
+    e2e::Session s;
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkBuildArt();
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const std::string folder = e2e::userFolder(s);
+    const std::string held = "000050.bin.5ea7c0de.tmp", left = "000120.bin.00c0ffee.tmp";
+    const int fd = open((folder + held).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const int leftover = open((folder + left).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(leftover, 0);
+    close(leftover);
+    for (const std::string& name : {held, left}) {
+        const auto hourBack = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(folder + name, hourBack);
+    }
+
+    ASSERT_TRUE(s.start(data.program));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    const std::set<std::string> atStart = e2e::folderEntries(folder);
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_TRUE(atStart.count(held)) << "the running save's file stays";
+    EXPECT_FALSE(atStart.count(left)) << "the leftover goes";
+    EXPECT_TRUE(e2e::folderEntries(folder).count(held));
+    close(fd);
+}
+
+// A settings file, or a saved match, that the player cannot read (mode 000,
+// as a file left by sudo is to its user): the game says so when it reads
+// it and leaves it as it is, where it used to take it for a missing one and
+// write over it at exit. The game runs as a user that permissions hold for
+// ("nobody" when the test runs as root).
+TEST(UserFiles, AFileTheGameCannotReadIsSaidAndKept) {
+    struct Case {
+        const char* name;
+        int unreadable;  // the file of mode 000
+        bool autosave;   // a readable settings file with autosave on first
+    } cases[] = {
+        {"settings", USER_FILE_SETTINGS, false},
+        {"saved match", USER_FILE_AUTOSAVE, true},
+    };
+    if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv to run as nobody";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::Session s;
+        e2e::Install data{e2e::gamePath(), false};
+        data.linkBuildArt();
+        if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+        const std::string folder = e2e::userFolder(s);
+        std::vector<uint8_t> settings(GSettings::RECORD_SIZE);
+        GSettings record;
+        record.autosave = c.autosave ? 1 : 0;
+        record.write(settings.data());
+        ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, settings));
+        if (c.unreadable != USER_FILE_SETTINGS) {
+            ASSERT_TRUE(e2e::writeUserFile(s, c.unreadable, std::vector<uint8_t>(GMatchRecord::RECORD_SIZE, 0)));
+        }
+        const std::string path = folder + fileName(c.unreadable);
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        const std::vector<std::string> asPlayer = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                   "--clear-groups"};
+        if (geteuid() == 0) {
+            // The player's home and folder are open to them, and so is the game.
+            for (const std::string& open : {s.home(), folder, data.dir()}) ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+            ASSERT_TRUE(s.startUnder(asPlayer, data.program));
+        } else {
+            ASSERT_TRUE(s.start(data.program));
+        }
+        const Window w = s.waitForWindow("Sandy Lobbo");
+        ASSERT_NE(w, 0u) << s.errors();
+        EXPECT_TRUE(play(s, w));
+        s.requestClose(w);
+        EXPECT_TRUE(s.waitExit().has_value());
+        EXPECT_NE(s.errors().find("cannot read ~/.SandyLobbo-1.6/" + fileName(c.unreadable) +
+                                  ": Permission denied; the game leaves it as it is\n"),
+                  std::string::npos)
+            << s.errors();
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was not replaced";
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+        EXPECT_EQ(after.st_mode, before.st_mode);
     }
 }

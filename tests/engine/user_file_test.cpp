@@ -18,6 +18,9 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -378,11 +381,10 @@ TEST_F(UserFileTest, RemovingARecord) {
 }
 
 // What a save cut short leaves, a temporary file beside the record, goes at
-// start-up once it is older than any save can take; names that only look
-// like one, and anything that is not a regular file, stay. Both old
-// leftovers come from real saves: one ended by the file-size signal halfway
-// through its write, one named as a save names it. A newer one may be the
-// save in progress of another copy of the game: it stays.
+// start-up however new it is, since no save holds its lock any more; names
+// that only look like one, and anything that is not a regular file, stay.
+// Both kinds of leftover come from real saves: one ended by the file-size
+// signal halfway through its write, one named as a save names it.
 TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -401,7 +403,6 @@ TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     ASSERT_EQ(cutShort.begin()->first.size(), std::string("000050.bin.01234567.tmp").size()) << cutShort.begin()->first;
 
     writeFile(record(), scrambled(SETTINGS, OLD));
-    writeFile(user + "010000.bin.ffffffff.tmp", {1});
     writeFile(outside + "target", {'k', 'e', 'e', 'p'});
     const char* const lookAlikes[] = {
         "000050.bin.tmp",           "000050.bin.0123abc.tmp",  "000050.bin.0123abcde.tmp", "000050.bin.0123ABCD.tmp",
@@ -414,15 +415,16 @@ TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     makeLink(outside + "missing", user + "000105.bin.00000002.tmp");
     ASSERT_EQ(mkdir((user + "000110.bin.00000003.tmp").c_str(), 0755), 0);
     makeFifo(user + "000115.bin.00000004.tmp");
-    // All but these two are dated past the limit of five minutes.
-    writeFile(user + "000000.bin.0badf00d.tmp", {3});
-    writeFile(user + "000105.bin.00c0ffee.tmp", {4});
-    for (const auto& entry : snapshot(user)) age(user + entry.first, 6 * 60);
-    age(user + "000000.bin.0badf00d.tmp", 0);
-    age(user + "000105.bin.00c0ffee.tmp", 4 * 60);
     auto expected = snapshot(user);
     expected.erase(cutShort.begin()->first);
-    expected.erase("010000.bin.ffffffff.tmp");
+    // Leftovers of every age go: one from a moment ago, one of an hour, one
+    // dated ahead as a machine with a fast clock would date it.
+    const std::pair<const char*, int> leftovers[] = {
+        {"000000.bin.0badf00d.tmp", 0}, {"010000.bin.ffffffff.tmp", 3600}, {"000105.bin.00c0ffee.tmp", -600}};
+    for (const auto& [name, secondsBack] : leftovers) {
+        writeFile(user + name, {3});
+        age(user + name, secondsBack);
+    }
     const auto outsideBefore = snapshot(outside);
 
     removeLeftoverTemporaries();
@@ -433,6 +435,296 @@ TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(back, OLD) << "the record stays";
 }
 
+namespace {
+
+// A child process that holds an exclusive lock on a file, as a save running
+// in another copy of the game holds its temporary file, until it dies.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const int fd = open(path.c_str(), O_RDWR);
+            const char answer = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            if (write(ready[1], &answer, 1) != 1) _exit(1);
+            char c;
+            while (read(release[0], &c, 1) < 0 && errno == EINTR) {}
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        char answer = 'n';
+        held = child > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+        close(ready[0]);
+    }
+    ~LockHolder() { let(); }
+    // Lets the lock go: the child ends.
+    void let() {
+        if (child <= 0) return;
+        close(release[1]);
+        waitpid(child, nullptr, 0);
+        child = -1;
+    }
+    bool held = false;
+
+private:
+    pid_t child = -1;
+    int release[2] = {-1, -1};
+};
+
+}  // namespace
+
+// A temporary file whose lock a running save holds stays, however old it
+// looks: the copy of the game saving it may run on a machine whose clock is
+// ahead, or be slow. Once its holder is gone it is a leftover like any other.
+TEST_F(UserFileTest, ATemporaryHeldByARunningSaveStays) {
+    const std::string name = user + "000050.bin.1234abcd.tmp";
+    writeFile(name, {5});
+    age(name, 3600);
+    LockHolder save(name);
+    ASSERT_TRUE(save.held);
+    removeLeftoverTemporaries();
+    EXPECT_EQ(snapshot(user), (std::map<std::string, std::string>{{"000050.bin.1234abcd.tmp", "file:\x05"}}));
+    save.let();
+    removeLeftoverTemporaries();
+    EXPECT_TRUE(snapshot(user).empty());
+}
+
+namespace {
+
+// What the clean-up of another copy does in the moment between a save's
+// creation of its temporary file and its lock, given to the save's listener;
+// it acts on the first temporary file only.
+std::function<void(const char*)> atFirstTemporary;
+int temporariesMade = 0;
+void onTemporary(const char* path) {
+    if (temporariesMade++ == 0 && atFirstTemporary) atFirstTemporary(path);
+}
+
+}  // namespace
+
+// The clean-up of another copy that starts just as a save has created its
+// temporary file, before the save could lock it: whether the clean-up
+// removed the file already or holds its lock still, the save makes another
+// and succeeds, and nothing is left once the clean-up is done.
+TEST_F(UserFileTest, ACleanUpBetweenASavesCreationAndItsLockCostsTheSaveNothing) {
+    int held = -1;
+    struct Case {
+        const char* name;
+        std::function<void(const char*)> cleanUp;
+    } cases[] = {
+        {"removed already", [](const char*) { removeLeftoverTemporaries(); }},
+        {"lock held",
+         [&held](const char* path) {
+             held = open(path, O_RDWR);
+             ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = test::temporaryDirectory();
+        textCopy(userDirectory, folder.c_str());
+        temporariesMade = 0;
+        atFirstTemporary = c.cleanUp;
+        setTemporaryListener(onTemporary);
+        const bool saved = saveUserFile(SETTINGS, NEW.data(), LENGTH);
+        setTemporaryListener(nullptr);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(temporariesMade, 2) << "a second temporary file";
+        if (held >= 0) {
+            close(held);  // the clean-up ends: the file it locked goes
+            held = -1;
+            removeLeftoverTemporaries();
+        }
+        EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{{"000050.bin", asFile(scrambled(SETTINGS, NEW))}}));
+    }
+    atFirstTemporary = nullptr;
+}
+
+namespace {
+
+// What a child process reports of its calls, and what it said on stderr.
+struct ChildReport {
+    std::string answers;  // what the body returned; empty when the child failed
+    std::string said;
+};
+
+// Runs the body in a child process, as a user the folder's permissions hold
+// for (root is not: it becomes "nobody"), with stderr in a file. Marks,
+// once-a-run lines and locks of the child die with it.
+ChildReport inUnprivilegedChild(const std::function<std::string()>& body) {
+    ChildReport report;
+    char errors[] = "/tmp/sandy-said-XXXXXX";
+    const int said = mkstemp(errors);
+    int answers[2];
+    if (said < 0 || pipe(answers) != 0) return report;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answers[0]);
+        dup2(said, STDERR_FILENO);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const std::string text = body();
+        if (write(answers[1], text.data(), text.size()) != ssize_t(text.size())) _exit(3);
+        _exit(0);
+    }
+    close(answers[1]);
+    char buffer[512];
+    for (ssize_t got; (got = read(answers[0], buffer, sizeof buffer)) > 0;) report.answers.append(buffer, size_t(got));
+    close(answers[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report.answers.clear();
+    for (char c; pread(said, &c, 1, off_t(report.said.size())) == 1;) report.said += c;
+    close(said);
+    unlink(errors);
+    return report;
+}
+
+const char* answerName(UserFileRead answer) {
+    return answer == USER_FILE_READ ? "read" : answer == USER_FILE_MISSING ? "missing" : "unreadable";
+}
+
+}  // namespace
+
+// A file that is there but cannot be read may hold a record this run cannot
+// see (a Top 10 of ten entries, the player's settings): it is said once,
+// marked, and never written over nor removed in the run, whichever of a
+// read, a save or a removal meets it first. A file that is missing, short or
+// no file at all is new ground, as before: replaced without a word. Each
+// case runs as a user that permissions hold for.
+TEST_F(UserFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+    const std::string cannot = "cannot read ~/user/000050.bin: ";
+    const std::string denied = cannot + "Permission denied; the game leaves it as it is\n";
+    const std::string kept = ": it could not be read, and is left as it is\n";
+    const std::string saveLine = "cannot save ~/user/000050.bin" + kept;
+    const std::string removeLine = "cannot remove ~/user/000050.bin" + kept;
+    const auto modeNone = [](const std::string& r, const std::string&) {
+        writeFile(r, scrambled(SETTINGS, OLD));
+        ASSERT_EQ(chmod(r.c_str(), 0), 0);
+    };
+    const auto nothing = [](const std::string&, const std::string&) {};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& record, const std::string& outside)> place;
+        std::vector<const char*> calls;  // in this order: read, save, remove, marked (userFileUnreadable)
+        const char* answers;
+        std::string said;
+        bool kept;  // the folder stays as it was
+    } cases[] = {
+        {"a file of mode 000 (one left by sudo), read first", modeNone, {"read", "marked", "save", "remove", "read"},
+         "read=unreadable marked=1 save=0 remove=0 read=unreadable", denied + saveLine + removeLine, true},
+        {"a file of mode 000, saved first", modeNone, {"save", "marked", "save", "read"},
+         "save=0 marked=1 save=0 read=unreadable", denied + saveLine, true},
+        {"a file of mode 000, removed first", modeNone, {"remove", "marked", "remove", "save"},
+         "remove=0 marked=1 remove=0 save=0", denied + removeLine + saveLine, true},
+        {"a link into a folder that cannot be searched",
+         [](const std::string& r, const std::string& o) {
+             ASSERT_EQ(mkdir((o + "closed").c_str(), 0755), 0);
+             writeFile(o + "closed/record", scrambled(SETTINGS, OLD));
+             ASSERT_EQ(chmod((o + "closed").c_str(), 0), 0);
+             makeLink(o + "closed/record", r);
+         },
+         {"read", "save"}, "read=unreadable save=0", denied + saveLine, true},
+        {"a link that leads to itself", [](const std::string& r, const std::string&) { makeLink(r, r); },
+         {"read", "save"}, "read=unreadable save=0",
+         cannot + "Too many levels of symbolic links; the game leaves it as it is\n" + saveLine, true},
+        {"no file", nothing, {"read", "marked", "save", "remove"}, "read=missing marked=0 save=1 remove=1", "", false},
+        {"no file, saved first", nothing, {"save", "marked"}, "save=1 marked=0", "", false},
+        {"a short file", [](const std::string& r, const std::string&) { writeFile(r, Bytes(LENGTH - 1, 7)); },
+         {"read", "save"}, "read=missing save=1", "", false},
+        {"a FIFO", [](const std::string& r, const std::string&) { makeFifo(r); }, {"read", "save"},
+         "read=missing save=1", "", false},
+        {"a readable file, removed first",
+         [](const std::string& r, const std::string&) { writeFile(r, scrambled(SETTINGS, OLD)); },
+         {"remove", "read"}, "remove=1 read=missing", "", false},
+    };
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string caseBase = test::temporaryDirectory();
+        const std::string caseUser = caseBase + "user/", caseOutside = caseBase + "outside/";
+        // Open to the child whatever the umask: it writes in the folder.
+        ASSERT_EQ(mkdir(caseUser.c_str(), 0777), 0);
+        ASSERT_EQ(mkdir(caseOutside.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(caseUser.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(caseBase.c_str(), 0755), 0);
+        textCopy(userDirectory, caseUser.c_str());
+        setenv("HOME", caseBase.c_str(), 1);
+        c.place(record(), caseOutside);
+        const auto before = snapshot(caseUser);
+
+        const ChildReport report = inUnprivilegedChild([&c] {
+            std::string answers;
+            for (const std::string call : c.calls) {
+                Bytes back(LENGTH, 0xAA);
+                std::string answer;
+                if (call == "read") answer = answerName(readUserFile(SETTINGS, back.data(), LENGTH));
+                if (call == "save") answer = std::to_string(saveUserFile(SETTINGS, NEW.data(), LENGTH));
+                if (call == "remove") answer = std::to_string(removeUserFile(SETTINGS));
+                if (call == "marked") answer = std::to_string(userFileUnreadable(SETTINGS));
+                if (call == "read" && answer != "read" && back != Bytes(LENGTH, 0xAA)) answer += "(record changed)";
+                answers += (answers.empty() ? "" : " ") + call + "=" + answer;
+            }
+            return answers;
+        });
+        chmod((caseOutside + "closed").c_str(), 0755);
+        EXPECT_EQ(report.answers, c.answers);
+        EXPECT_EQ(report.said, c.said);
+        if (c.kept) {
+            EXPECT_EQ(snapshot(caseUser), before) << "the file stays as it was";
+        }
+    }
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+}
+
+// On a read-only file system unlink answers EROFS before it looks for the
+// name: a record that is not there is removed already, silently; one that
+// is there stays and is said. The folder is a tmpfs mounted read-only in a
+// mount namespace of a child's own (as root, or as a user in a user
+// namespace of its own where the system allows one).
+TEST_F(UserFileTest, RemovingOnAReadOnlyFileSystem) {
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", base.c_str(), 1);
+    char errors[] = "/tmp/sandy-said-XXXXXX";
+    const int said = mkstemp(errors);
+    ASSERT_GE(said, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(said, STDERR_FILENO);
+        const int space = geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
+        if (unshare(space) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", user.c_str(), "tmpfs", 0, "mode=0755") != 0)
+            _exit(2);
+        const unsigned char byte = 1;
+        if (!saveUserFile(USER_FILE_AUTOSAVE, &byte, 1) ||
+            mount(nullptr, user.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            _exit(2);
+        const bool missing = removeUserFile(USER_FILE_CONTINUE);
+        const bool present = removeUserFile(USER_FILE_AUTOSAVE);
+        _exit(missing && !present ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string text;
+    for (char c; pread(said, &c, 1, off_t(text.size())) == 1;) text += c;
+    close(said);
+    unlink(errors);
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot mount a read-only tmpfs here (needs root or user namespaces)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the missing one is removed, the one there is not";
+    EXPECT_EQ(text, "cannot remove ~/user/000000.bin: Read-only file system\n");
+}
+
 // A record in place whose folder could not be flushed counts as saved, and
 // says so once per file number, like a failure. (A folder's flush cannot be
 // made to fail on demand; the report is checked on its own.)
@@ -441,9 +733,9 @@ TEST_F(UserFileTest, ASavedRecordNotYetOnDiskSaysSoOncePerFile) {
     const std::string savedHome = home ? home : "";
     setenv("HOME", base.c_str(), 1);
     testing::internal::CaptureStderr();
-    const bool first = reportSavedNotOnDisk(81, path(81).c_str(), EIO);
-    const bool again = reportSavedNotOnDisk(81, path(81).c_str(), EIO);
-    const bool other = reportSavedNotOnDisk(82, path(82).c_str(), ENOSPC);
+    const bool first = reportSavedNotOnDisk(path(81).c_str(), EIO);
+    const bool again = reportSavedNotOnDisk(path(81).c_str(), EIO);
+    const bool other = reportSavedNotOnDisk(path(82).c_str(), ENOSPC);
     const std::string said = testing::internal::GetCapturedStderr();
     if (home) setenv("HOME", savedHome.c_str(), 1);
     else unsetenv("HOME");
