@@ -185,8 +185,9 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
     c.send(s, terminal);
     EXPECT_EQ(s.waitExit(), 0) << s.errors() << terminal.output();
     EXPECT_EQ(e2e::folderEntries(folder),
-              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE)}))
-        << "the settings and the match, and no temporary file";
+              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE),
+                                     "saved-matches.lock"}))
+        << "the settings and the match (with the lock of the saved matches), and no temporary file";
     const auto kept = e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
     ASSERT_TRUE(kept);
     GSettings settings;

@@ -116,7 +116,9 @@ TEST(UserFiles, AFifoInPlaceOfAFileReadsAsMissing) {
         EXPECT_EQ(e2e::folderEntries(data.dir()), installed);
         std::set<std::string> kept = {fileName(USER_FILE_SETTINGS), fileName(c.fifo)};
         if (c.autosave) kept.insert(fileName(USER_FILE_AUTOSAVE));
-        EXPECT_EQ(e2e::folderEntries(folder), kept) << "no temporary file is left";
+        std::set<std::string> entries = e2e::folderEntries(folder);
+        entries.erase("saved-matches.lock");  // the lock of the saved matches, no record
+        EXPECT_EQ(entries, kept) << "no temporary file is left";
         EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the settings are kept";
         if (c.writtenAtExit)
             EXPECT_TRUE(e2e::readUserFile(s, c.fifo, c.writtenAtExit)) << "a record replaced the FIFO";
