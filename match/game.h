@@ -288,9 +288,10 @@ public:
     // or was another copy's to make (the older file then stays).
     int saveMatch(int fileNumber) override;
     // The running match, or in the demo the match it put aside, goes to
-    // file n; a match that has ended removes file n; on the title nothing
-    // happens. 0 when the write or the removal failed (the older file then
-    // stays), else 1.
+    // file n; a match that has ended removes file n; on the title, and while
+    // another copy of the game holds the saved matches, nothing happens. 0
+    // when the write or the removal failed (the older file then stays), else
+    // 1.
     int saveOrRemoveNewestMatch(int fileNumber) override;
     // The settings' cupPointTie: the newest unfinished match's point when
     // it is a World Cup's, 0 for any other; unchanged on the title.

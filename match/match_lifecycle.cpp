@@ -193,18 +193,14 @@ uint8_t GGame::newestMatch(GMatchRecord& point) const {
 
 int GGame::saveOrRemoveNewestMatch(int fileNumber) {
     GMatchRecord point;
-    switch (newestMatch(point)) {
-    case NEWEST_RUNNING: return writeMatch(fileNumber, point);
-    case NEWEST_ENDED:
-        // Nothing of the newest match is left to resume. The saved match is
-        // another copy's while that copy holds their lock: it keeps or
-        // removes it.
-        if (!holdSavedMatches()) return 1;
-        return removeUserFile(fileNumber) ? 1 : 0;
-    default:
-        // An older file stays for a later session.
-        return 1;
-    }
+    const uint8_t newest = newestMatch(point);
+    // An older file stays for a later session. The saved match is another
+    // copy's while that copy holds their lock (this one said so when it was
+    // refused): that copy keeps or removes it.
+    if (newest == NEWEST_NONE || !holdSavedMatches()) return 1;
+    if (newest == NEWEST_RUNNING) return writeMatch(fileNumber, point);
+    // Nothing of the newest match is left to resume.
+    return removeUserFile(fileNumber) ? 1 : 0;
 }
 
 void GGame::tieTotalToNewestMatch() {

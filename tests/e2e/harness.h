@@ -209,6 +209,8 @@ public:
 
     bool displayOk() const { return x.ok(); }
     const std::string& home() const { return homeFolder.path(); }
+    // The virtual display's name (":N"), for a second program on it.
+    const std::string& displayName() const { return x.name(); }
     Display* display() const { return x.display(); }
 
     // Starts the program with DISPLAY and HOME set (stopping one still

@@ -2,7 +2,8 @@
 // that leaves room for nothing never ends the game, the browser opener it
 // starts gets the write signals as the game got them, a per-user folder
 // that cannot be made is said once at start-up while the game plays on, and
-// a second copy sharing the folder leaves the first one's save alone.
+// a second copy sharing the folder leaves the first one's save alone and
+// resumes no saved match the first one holds.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -236,4 +237,53 @@ TEST(SessionFiles, ASecondCopyLeavesASaveInProgressAlone) {
     EXPECT_EQ(s.errors().find("cannot save"), std::string::npos) << s.errors();
     EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the first copy's settings";
     EXPECT_EQ(e2e::folderEntries(folder), std::set<std::string>{"000050.bin"}) << "no temporary file is left";
+}
+
+// Two copies of the game share one HOME, Autosave on. The first resumes the
+// saved match; the second, whose title gives way by itself, finds the saved
+// matches held, says so and starts a new match; closed, it keeps nothing.
+// The first keeps its match at exit, once.
+TEST(SessionFiles, ASavedMatchIsResumedByOneCopyOnly) {
+    e2e::Session s;
+    ArtInstall art;
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    GSettings settings;
+    settings.autosave = 1;
+    std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
+    settings.write(bytes.data());
+    GMatchRecord saved;
+    saved.leftScore = 3;  // the computer leads 3:0
+    std::vector<uint8_t> record(GMatchRecord::RECORD_SIZE);
+    saved.write(record.data());
+    ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes) && e2e::writeUserFile(s, USER_FILE_AUTOSAVE, record));
+
+    ASSERT_TRUE(s.start(art.data.program));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+    s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::leftScoreShows(s, w, 3); })) << "the first copy resumes it";
+
+    e2e::Process second;
+    const e2e::TemporaryFolder output;
+    const std::string errors = output.path() + "errors";
+    ASSERT_TRUE(second.start(art.data.program, {art.data.program},
+                             {"HOME=" + s.home().substr(0, s.home().size() - 1), "DISPLAY=" + s.displayName()}, "",
+                             "", errors));
+    const std::string refused = "another copy of the game holds the saved matches in ~/.SandyLobbo-1.6/";
+    EXPECT_TRUE(e2e::waitUntil([&] { return readText(errors).find(refused) != std::string::npos; }, 15000))
+        << "the second copy says so as its title gives way: " << readText(errors);
+    ::kill(second.pid(), SIGTERM);
+    EXPECT_EQ(second.waitExit(), 0) << readText(errors);
+    const auto afterSecond = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(afterSecond);
+    EXPECT_EQ(*afterSecond, record) << "the second copy kept nothing of its own";
+
+    s.requestClose(w);
+    EXPECT_EQ(s.waitExit(), 0) << s.errors();
+    const auto kept = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(kept);
+    GMatchRecord resumed;
+    resumed.read(kept->data());
+    EXPECT_GE(resumed.leftScore + resumed.rightScore, 3) << "the first copy's match";
 }
