@@ -114,6 +114,10 @@ void removeLeftoverTemporaries();
 // Calls the listener with the path of each temporary file a save has just
 // created, before the save locks it (none: stop); for tests.
 void setTemporaryListener(void (*listener)(const char* path));
+// Calls the listener with the number of each per-user file that a save has
+// just renamed into place or a removal has just removed (none: stop); for
+// tests, which can keep the folder as an exit cut short there leaves it.
+void setCommitListener(void (*listener)(int n));
 // A path as the player knows it: under the home folder, "~/" and the rest.
 std::string shownPath(const char* path);
 // Says once per file and run that the file at path is in place but may not

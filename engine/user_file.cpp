@@ -94,6 +94,7 @@ uint32_t uniqueToken(int attempt) {
 }
 
 void (*temporaryListener)(const char*) = nullptr;
+void (*commitListener)(int) = nullptr;
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -285,6 +286,8 @@ void removeLeftoverTemporaries() {
 
 void setTemporaryListener(void (*listener)(const char*)) { temporaryListener = listener; }
 
+void setCommitListener(void (*listener)(int)) { commitListener = listener; }
+
 bool saveUserFile(int n, const void* record, int length) {
     // Without a per-user directory nothing is stored (never in the working
     // directory); start-up has said so already.
@@ -310,6 +313,7 @@ bool saveUserFile(int n, const void* record, int length) {
         close(fd);
         return reportSaveFailure(path, strerror(error));
     }
+    if (commitListener) commitListener(n);
     // The record is in place and flushed; a close that still reports an
     // error (a network file system's late word), or a folder that cannot be
     // flushed, leaves it saved, perhaps not yet on the disk. Linux releases
@@ -334,6 +338,7 @@ bool removeUserFile(int n) {
         if (error == ENOENT || (lstat(path, &info) != 0 && (errno == ENOENT || errno == ENOTDIR))) return true;
         return reportRemoveFailure(path, strerror(error));
     }
+    if (commitListener) commitListener(n);
     // The file is gone even when the folder cannot be flushed.
     if (!syncFolder())
         printError("removed %s, but it may come back after a power cut: %s\n", shownPath(path).c_str(),

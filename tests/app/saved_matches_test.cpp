@@ -2,11 +2,16 @@
 // brings back a match played to its end, a World Cup resumes only with the
 // total of its own point whatever cut or failed at the exit, the name
 // confirmed with Ok is entered whatever ends the session before its entry,
-// and the Top 10's Clear takes the results still waiting for its table.
+// the Top 10's Clear takes the results still waiting for its table, and an
+// exit cut short after any of its commits counts each result once at most.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -341,4 +346,160 @@ TEST_F(Sessions, ClearTakesTheResultsWaitingForItsTable) {
     EXPECT_FALSE(window->exitSaveFailed);
     EXPECT_EQ(rowsWith(LEVEL_NOVICE, totals[0]), 0) << "cleared, and nothing brought back";
     EXPECT_EQ(rowsWith(LEVEL_EXPERT, totals[1]), 1) << "another level's waiting result is written";
+}
+
+namespace {
+
+// The per-user folder as an exit cut short after each of its commits leaves
+// it: a copy taken after every rename and removal.
+std::vector<std::string>& snapshots() {
+    static std::vector<std::string> kept;
+    return kept;
+}
+void keepSnapshot(int) {
+    const std::string copy = test::temporaryDirectory();
+    fs::copy(userDirectory, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    snapshots().push_back(copy);
+}
+
+// Sets or clears the immutable attribute: nobody, root included, can then
+// remove or replace the file. False where the file system or the user
+// cannot.
+bool setImmutable(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// A session ends with commits to make, and the exit is cut short after each
+// one in turn (a kill, a power cut): what the next start finds never counts
+// a result twice, never resumes a finished match, and never plays a World
+// Cup point with another point's total or loses one that was saved. Run
+// with the exit's commits in another order (the settings before the saved
+// match or before the finished match's entry, an entry before its match's
+// removal), one of the cuts breaks one of these.
+TEST_F(Sessions, AnExitCutShortAfterAnyCommitCountsEachResultOnceAtMost) {
+    enum Ending { CUP_STAGE_WON, CUP_LOST_OVER_AN_OLDER_POINT, ENTRY_HELD_BACK_BY_ITS_MATCH };
+    struct Case {
+        const char* name;
+        Ending ending;
+    } cases[] = {
+        {"a cup point saved without its total, a stage won since", CUP_STAGE_WON},
+        {"a new cup lost with a total to enter, over an older cup point", CUP_LOST_OVER_AN_OLDER_POINT},
+        {"an entry held back by its match's file, which could not go at its end", ENTRY_HELD_BACK_BY_ITS_MATCH},
+    };
+    const uint8_t NOVICE = LEVEL_NOVICE, CUP = LEVEL_WORLD_CUP;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t level = c.ending == ENTRY_HELD_BACK_BY_ITS_MATCH ? NOVICE : CUP;
+        fs::remove_all(userDirectory);
+        fs::create_directories(userDirectory);
+        GSettings first;
+        first.level = level;
+        first.autosave = 1;
+        first.totalScore = level == CUP ? 5000 : 0;
+        textCopy(first.playerName, "Lobbo");
+        ASSERT_TRUE(first.save());
+        // The older point: a cup's second stage with the human 4:0 up, as
+        // saved before points carried their total, or a Novice match at 4:0.
+        GMatchRecord older;
+        older.stage = level == CUP ? 1 : 0;
+        older.rightScore = 4;
+        older.rightServes = 1;
+        ASSERT_TRUE(older.save(USER_FILE_AUTOSAVE));
+        const std::string file0 = test::UserFiles::path(USER_FILE_AUTOSAVE);
+
+        start();
+        int32_t result = 0, wonTotal = 0;
+        testing::internal::CaptureStderr();
+        switch (c.ending) {
+        case CUP_STAGE_WON:
+            leaveTitle();
+            ASSERT_EQ(match->stage, 1);
+            for (int i = 0; i < 300 && match->state != MATCH_SERVE; ++i) tick();
+            match->humanHead->score = 5;
+            tick();
+            ASSERT_EQ(match->state, MATCH_CUP_WON);
+            wonTotal = settings().totalScore;
+            break;
+        case CUP_LOST_OVER_AN_OLDER_POINT:
+            window->doCommand(CMD_NEW_GAME);  // a new cup; the older point stays
+            for (int i = 0; i < 300 && match->state != MATCH_SERVE; ++i) tick();
+            match->humanHead->score = 5;
+            tick();
+            for (int i = 0; i < 2000 && match->state != MATCH_SERVE; ++i) tick();
+            ASSERT_EQ(match->stage, 1);
+            finish(false);
+            result = settings().totalScore;
+            ASSERT_GT(result, 5000);
+            break;
+        case ENTRY_HELD_BACK_BY_ITS_MATCH:
+            leaveTitle();
+            ASSERT_EQ(match->humanHead->score, 4);
+            if (!setImmutable(file0, true)) {
+                testing::internal::GetCapturedStderr();
+                GTEST_SKIP() << "the file system or the user cannot make a file immutable";
+            }
+            finish();
+            result = settings().totalScore;
+            window->onPointerDown(100, 420);
+            window->onPointerUp(100, 420);
+            tick();
+            confirmTop();  // Ok: held back while the finished match's file stands
+            ASSERT_EQ(rowsWith(NOVICE, result), 0);
+            setImmutable(file0, false);  // it can go at the exit
+            break;
+        }
+        snapshots().clear();
+        setCommitListener(keepSnapshot);
+        end();
+        setCommitListener(nullptr);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(window->exitSaveFailed);
+        ASSERT_GE(snapshots().size(), 2u) << "commits to cut between";
+        if (result != 0) {
+            EXPECT_EQ(rowsWith(level, result), 1) << "entered once when nothing is cut";
+        }
+
+        const std::string whole = test::temporaryDirectory();
+        fs::copy(userDirectory, whole, fs::copy_options::recursive);
+        std::vector<std::string> states = snapshots();
+        states.pop_back();  // the last commit leaves the folder whole
+        states.push_back(whole);
+        for (size_t k = 0; k < states.size(); ++k) {
+            SCOPED_TRACE("cut after commit " + std::to_string(k + 1) + " of " + std::to_string(states.size()));
+            fs::remove_all(userDirectory);
+            fs::copy(states[k], userDirectory, fs::copy_options::recursive);
+            EXPECT_LE(rowsWith(level, result), 1);
+            testing::internal::CaptureStderr();
+            start();
+            leaveTitle();
+            testing::internal::GetCapturedStderr();
+            const int stage = match->stage, scored = match->humanHead->score + match->computerHead->score;
+            const int32_t total = settings().totalScore;
+            switch (c.ending) {
+            case CUP_STAGE_WON:
+                // The older point with its own total, or the newer with its own.
+                EXPECT_TRUE((stage == 1 && scored == 4 && total == 5000) || (stage == 2 && scored == 0 && total == wonTotal))
+                    << "stage " << stage << ", " << scored << " points, total " << total;
+                break;
+            case CUP_LOST_OVER_AN_OLDER_POINT:
+                // The older point with its own total, or a new cup.
+                EXPECT_TRUE((stage == 1 && scored == 4 && total == 5000) || (stage == 0 && scored == 0 && total == 0))
+                    << "stage " << stage << ", " << scored << " points, total " << total;
+                break;
+            case ENTRY_HELD_BACK_BY_ITS_MATCH:
+                EXPECT_EQ(scored, 0) << "the finished match is not resumed";
+                break;
+            }
+            window.reset();
+        }
+    }
 }
