@@ -200,3 +200,87 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, QuitRequestTest, testing::ValuesIn(QUIT_REQUESTS), test::CaseName());
+
+namespace {
+
+struct StalledQuit {
+    const char* name;
+    int signal;
+    bool sharedMemory;  // the display offers MIT-SHM
+    bool menuOpen;      // the menu stands open over the match: nothing is sent, the loop saves
+};
+
+void PrintTo(const StalledQuit& c, std::ostream* out) { *out << c.name; }
+
+const StalledQuit STALLED_QUITS[] = {
+    {"SIGTERM in a rally, shared images", SIGTERM, true, false},
+    {"SIGINT in a rally, shared images", SIGINT, true, false},
+    {"SIGHUP in a rally, shared images", SIGHUP, true, false},
+    {"SIGTERM in a rally, plain puts", SIGTERM, false, false},
+    {"SIGINT in a rally, plain puts", SIGINT, false, false},
+    {"SIGHUP in a rally, plain puts", SIGHUP, false, false},
+    {"SIGTERM with the menu open", SIGTERM, true, true},
+};
+
+class StalledDisplayQuitTest : public testing::TestWithParam<StalledQuit> {};
+
+}  // namespace
+
+// The X server stops answering (held with SIGSTOP, as a stalled remote
+// display, SSH tunnel or VNC server would be), and the game is then asked
+// to end: it saves and ends within a few seconds all the same, with the
+// status of an orderly end and one line that says why it left the display,
+// although it waits in a call to the server: in a rally for the last
+// picture's word or to write the next one, with a quiet menu open (the
+// loop saves) to close the display after the save.
+TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
+    const StalledQuit& c = GetParam();
+    e2e::Session s(24, c.sharedMemory ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"});
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkBuildArt();
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const std::string folder = e2e::userFolder(s);
+    writeSession(s);
+    ASSERT_TRUE(s.start(data.program));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+    s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
+        << "the match resumed";
+    for (int number : {USER_FILE_SETTINGS, USER_FILE_AUTOSAVE}) std::filesystem::remove(folder + userFileName(number));
+    if (c.menuOpen) {
+        s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::focusedMenuEntry(s, w) >= 0; })) << "the menu opened";
+    } else {
+        // The human serves: the ball flies and every frame sends a picture.
+        s.tap(XK_Up);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(s.stopDisplay());
+    // Long enough for the game to wait on the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    s.signal(c.signal);
+    const std::optional<int> status = s.waitExit(10000);
+    EXPECT_EQ(status, std::optional(0)) << "ended within 10 s, as an orderly end; " << s.errorsBesidesSound();
+    s.continueDisplay();
+    if (!status) return;
+    EXPECT_EQ(s.errorsBesidesSound(), "the display did not answer within 2 s of the quit signal: ending without it\n");
+    EXPECT_EQ(e2e::folderEntries(folder),
+              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE)}));
+    const auto settingsKept = e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+    ASSERT_TRUE(settingsKept);
+    GSettings settings;
+    settings.read(settingsKept->data());
+    EXPECT_EQ(settings.levelStats[settings.level].maxScoreTime, LONGEST_TIME_TO_SCORE) << "the statistics kept";
+    const auto matchKept = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(matchKept);
+    GMatchRecord match;
+    match.read(matchKept->data());
+    EXPECT_GE(match.leftScore, LEFT_SCORE);
+    EXPECT_GE(match.rightScore, RIGHT_SCORE);
+    EXPECT_TRUE(match.belongsToMatch(settings.pointsToWin)) << match.leftScore << ":" << match.rightScore;
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitSignals, StalledDisplayQuitTest, testing::ValuesIn(STALLED_QUITS), test::CaseName());
