@@ -151,8 +151,12 @@ void initDisplay() {
     char gameName[] = "game";
     char* argv[] = {gameName, nullptr};
     // Xt only starts the connection. Xt reports a display it cannot open
-    // and exits.
-    s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
+    // and exits; that line, and Xlib's on the way (a refused connection),
+    // are written by them, from the background too (line_output.h).
+    {
+        const OBackgroundOutput fromTheBackground;
+        s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
+    }
     s.display = XtDisplay(s.topLevel);
     // The start-up attaches the Editres protocol handler to the top-level
     // widget; the widget is never realized and no Xt event loop dispatches
