@@ -74,7 +74,7 @@ static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat
 [[noreturn]] void endAfterQuitDeadline() {
     OWindow* window = windowOnDisplay;
     if (window) window->finishSession();
-    printError("the display did not answer within %u s of the quit signal: ending without it\n", QUIT_DEADLINE_S);
+    printError("the display did not answer for %u s after the quit signal: ending without it\n", QUIT_DEADLINE_S);
     fflush(nullptr);
     _exit(window ? window->exitStatus : EXIT_SUCCESS);
 }

@@ -121,3 +121,11 @@ void blockQuitSignals(sigset_t* previous) {
 void cutOnQuitDeadline(int descriptor) { deadlineDescriptor = descriptor; }
 
 bool quitDeadlineCut() { return deadlineCut; }
+
+void holdQuitDeadline() {
+    if (quitSignalled()) alarm(0);
+}
+
+void restartQuitDeadline() {
+    if (quitSignalled()) alarm(QUIT_DEADLINE_S);
+}

@@ -17,8 +17,9 @@
 // A display server that no longer answers (a stalled remote display, SSH
 // tunnel or VNC server) would hold the loop for ever in a call to it,
 // before the save, or the X teardown after it. So the first quit signal
-// also sets a deadline (an alarm, QUIT_DEADLINE_S): when the program is
-// still there then, the descriptor given to cutOnQuitDeadline (the
+// also sets a deadline (an alarm, QUIT_DEADLINE_S, held while the session
+// is saved): when the program is still there then, the descriptor given
+// to cutOnQuitDeadline (the
 // display's connection) is shut down, the blocked call returns with an
 // error, and the display's side ends the session as the quit asked, saved
 // without an X call (display_x11.h). Until the first quit signal SIGALRM
@@ -55,6 +56,12 @@ void blockQuitSignals(sigset_t* previous);
 void cutOnQuitDeadline(int descriptor);
 // True once the deadline has shut that descriptor down.
 bool quitDeadlineCut();
+// Around the save that follows the loop's last pass, which needs no
+// display and takes the time it needs: hold stops the deadline, restart
+// sets it again from now (both only once a quit signal has come), for the
+// X teardown that follows.
+void holdQuitDeadline();
+void restartQuitDeadline();
 
 // The clock the handler reads: monotonic milliseconds. It must be
 // async-signal-safe; a test hands in its own before catchQuitSignals.

@@ -221,7 +221,12 @@ int OWindow::run() {
             if (windowErrorHeld) endOnWindowError();
         }
     }
+    // The save needs no display and takes the time it needs; after a quit
+    // signal the display's deadline starts again after it, for the X
+    // teardown.
+    holdQuitDeadline();
     finishSession();
+    restartQuitDeadline();
     return 0;
 }
 

@@ -224,7 +224,7 @@ TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
     EXPECT_EQ(status, std::optional(0)) << "ended within 10 s, as an orderly end; " << s.errorsBesidesSound();
     s.continueDisplay();
     if (!status) return;
-    EXPECT_EQ(s.errorsBesidesSound(), "the display did not answer within 2 s of the quit signal: ending without it\n");
+    EXPECT_EQ(s.errorsBesidesSound(), "the display did not answer for 2 s after the quit signal: ending without it\n");
     EXPECT_EQ(e2e::folderEntries(folder),
               (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE)}));
     const auto settingsKept = e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);

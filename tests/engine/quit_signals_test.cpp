@@ -29,6 +29,7 @@ enum : int {
     NO_DEADLINE = 7,
     NOT_CUT = 8,
     CUT_WITHOUT_DESCRIPTOR = 9,
+    NOT_HELD = 10,
 };
 
 volatile int64_t fakeNowMs = 0;
@@ -116,10 +117,11 @@ TEST(QuitSignals, ASignalIgnoredFromTheStartStaysIgnored) {
 }
 
 // The first quit signal sets the deadline, and only then: SIGALRM keeps its
-// default and no alarm runs before it. The deadline (the alarm raised here
-// rather than waited for) shuts the descriptor down, so that its peer reads
-// the end and a call blocked on it would return; without a descriptor it
-// does nothing.
+// default and no alarm runs before it, not even when the deadline is to
+// start again after a save. The save holds it, and it starts again after.
+// The deadline (the alarm raised here rather than waited for) shuts the
+// descriptor down, so that its peer reads the end and a call blocked on it
+// would return; without a descriptor it does nothing.
 TEST(QuitSignals, TheFirstSignalsDeadlineShutsTheDescriptorDown) {
     for (const bool withDescriptor : {true, false}) {
         SCOPED_TRACE(withDescriptor ? "a descriptor given" : "none given");
@@ -132,7 +134,13 @@ TEST(QuitSignals, TheFirstSignalsDeadlineShutsTheDescriptorDown) {
             struct sigaction before {};
             sigaction(SIGALRM, nullptr, &before);
             if (before.sa_handler != SIG_DFL || alarm(0) != 0) return int(DEADLINE_EARLY);
+            restartQuitDeadline();
+            if (alarm(0) != 0) return int(DEADLINE_EARLY);
             raise(SIGHUP);
+            // Held while the session is saved, then set again.
+            holdQuitDeadline();
+            if (alarm(0) != 0) return int(NOT_HELD);
+            restartQuitDeadline();
             const unsigned left = alarm(0);
             if (left == 0 || left > QUIT_DEADLINE_S) return int(NO_DEADLINE);
             raise(SIGALRM);
