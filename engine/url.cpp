@@ -2,8 +2,8 @@
 // forks it and ends at once, so the program reaps the child straight away
 // without waiting for the browser, and the browser, adopted by init, never
 // lingers as a zombie. The grandchild leads a session of its own, so that
-// what ends the game's process group or session (Ctrl-C or a closed
-// terminal's SIGHUP to the group, a log-out) never reaches the browser.
+// what ends the game's process group or terminal session (Ctrl-C, the
+// SIGHUP of a closed terminal) never reaches the browser.
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
