@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
     }
     window.prepareRun();
     window.run();
-    return window.exitSaveFailed ? 1 : 0;
+    return window.exitStatus;
 }

@@ -74,6 +74,7 @@ void GWindow::onDestroy() {
     kept = settings.save() && kept;
     // Without a per-user folder nothing could be kept, and start-up has said so.
     exitSaveFailed = !kept && userDirectory[0] != 0;
+    exitStatus = exitSaveFailed ? 1 : 0;
 }
 
 void GWindow::onTick(uint16_t periodMs) {

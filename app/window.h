@@ -56,8 +56,8 @@ public:
     uint32_t startTime = 0;  // when start-up ended; the title's timeout counts from it
     // A save at exit failed (the settings, the saved match or its removal, a
     // best-results table entered then, or one that failed earlier and again
-    // then): main ends with status 1. Never set without a per-user folder,
-    // where nothing was meant to be kept.
+    // then): the exit status is then 1. Never set without a per-user
+    // folder, where nothing was meant to be kept.
     bool exitSaveFailed = false;
     // The name entry's keyboard from its push until its pop, else none.
     IKeyboardWnd* nameEntry = nullptr;
@@ -77,8 +77,8 @@ public:
     // again the commits that failed before, then (autosave on) keeps the
     // session's newest unfinished match in file 0 or removes file 0 when
     // that match has ended, then writes the settings; notes in
-    // exitSaveFailed whether any of these saves failed. Draws nothing and
-    // makes no X call: the display may be gone.
+    // exitSaveFailed and exitStatus whether any of these saves failed.
+    // Draws nothing and makes no X call: the display may be gone.
     void onDestroy() override;
     // The best-results check of a finished match, the title's timeout, then
     // the window manager's tick.

@@ -16,6 +16,11 @@
 // loop ends the game at the end of its pass, as a destroyed window when the
 // DestroyNotify that came before the error is found, else as the error
 // (OWindow::endOnWindowError).
+//
+// The I/O error handler also ends the game when the quit signals' deadline
+// shut the connection down under a server that did not answer
+// (quit_signals.h): the same way, but as the quit asked, with the window's
+// exitStatus.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "engine/line_output.h"
+#include "engine/quit_signals.h"
 #include "engine/window.h"
 #include "engine/x_error_line.h"
 
@@ -62,6 +68,17 @@ static_assert(ODisplayFormat::VISUAL_STATIC_GRAY == StaticGray && ODisplayFormat
     _exit(EXIT_FAILURE);
 }
 
+// The save, when the loop had not reached it, runs in the middle of the X
+// call that the cut ended, as for a lost display; when it had, the cut
+// ended the X teardown after it, and the window still holds its status.
+[[noreturn]] void endAfterQuitDeadline() {
+    OWindow* window = windowOnDisplay;
+    if (window) window->finishSession();
+    printError("the display did not answer for %u s after the quit signal: ending without it\n", QUIT_DEADLINE_S);
+    fflush(nullptr);
+    _exit(window ? window->exitStatus : EXIT_SUCCESS);
+}
+
 namespace {
 
 // Bits per pixel of a client image at the depth, divided by 8.
@@ -77,7 +94,10 @@ int probeBytesPerPixel(Display* display, int depth) {
 
 // Xlib calls this when the connection is lost and ends the program when it
 // returns.
-int endOnLostConnection(Display*) { endWithoutDisplay("the display went away"); }
+int endOnLostConnection(Display*) {
+    if (quitDeadlineCut()) endAfterQuitDeadline();
+    endWithoutDisplay("the display went away");
+}
 
 // Xlib's words for an X error in one line. The texts come from Xlib's
 // tables and its local error database: no request is made.
@@ -131,8 +151,12 @@ void initDisplay() {
     char gameName[] = "game";
     char* argv[] = {gameName, nullptr};
     // Xt only starts the connection. Xt reports a display it cannot open
-    // and exits.
-    s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
+    // and exits; that line, and Xlib's on the way (a refused connection),
+    // are written by them, from the background too (line_output.h).
+    {
+        const OBackgroundOutput fromTheBackground;
+        s.topLevel = XtAppInitialize(&s.context, "game", nullptr, 0, &argc, argv, nullptr, nullptr, 0);
+    }
     s.display = XtDisplay(s.topLevel);
     // The start-up attaches the Editres protocol handler to the top-level
     // widget; the widget is never realized and no Xt event loop dispatches
@@ -178,6 +202,9 @@ void initDisplay() {
         s.depth = s.rootDepth;
     }
     s.descriptor = ConnectionNumber(s.display);
+    // After a quit signal a server that does not answer gets its
+    // connection cut (quit_signals.h).
+    cutOnQuitDeadline(s.descriptor);
     int firstEvent = 0, firstError = 0;
     if (!XQueryExtension(s.display, "MIT-SHM", &s.sharedMemoryMajor, &firstEvent, &firstError))
         s.sharedMemoryMajor = 0;
@@ -189,6 +216,9 @@ void closeDisplay() {
     // Destroying the application context closes the display Xt opened.
     if (s.topLevel) XtDestroyWidget(s.topLevel);
     if (s.context) XtDestroyApplicationContext(s.context);
+    // Only now: closing waits for the server, which the deadline may have
+    // to cut.
+    cutOnQuitDeadline(-1);
     s = XConnection();
 }
 

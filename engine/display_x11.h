@@ -59,9 +59,14 @@ extern Window windowId;
 extern char heldWindowError[320];
 extern bool windowErrorHeld;
 
-// Ends the program when the display failed it: the reason on standard
-// error, the session saved, status 1, with no X call and no destructor.
+// Ends the program when the display failed it: the session saved, then the
+// reason on standard error, status 1, with no X call and no destructor.
 [[noreturn]] void endWithoutDisplay(const char* reason);
+// Ends the program when the quit signals' deadline cut the connection to a
+// display that did not answer (quit_signals.h): the session saved unless it
+// was already, one line on standard error, and the window's exitStatus, as
+// the orderly end it was asked for; no X call and no destructor.
+[[noreturn]] void endAfterQuitDeadline();
 extern const char* const WINDOW_DESTROYED;
 
 }  // namespace x11

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,11 +49,30 @@ void writeAtOnce(int descriptor, const char* text, size_t length) {
             // pipe whose reader is gone answers POLLERR, and is left alone
             // rather than raise SIGPIPE.
             pollfd room{target, POLLOUT, 0};
-            if (poll(&room, 1, 0) == 1 && room.revents == POLLOUT) writeOnce(target, text, length);
+            if (poll(&room, 1, 0) == 1 && room.revents == POLLOUT) {
+                const OBackgroundOutput fromTheBackground;
+                writeOnce(target, text, length);
+            }
             if (own >= 0) close(own);
         }
     }
     errno = saved;
+}
+
+// A terminal that stops background output ("stty tostop") would stop the
+// whole game at a write when it runs in the background ("sandylobbo &"):
+// the terminal sends SIGTTOU, whose default stops the process group. It
+// lets a writer that blocks the signal through, and then sends nothing, so
+// nothing is left pending. A pipe or FIFO never sends it.
+OBackgroundOutput::OBackgroundOutput() {
+    sigset_t stopOnOutput;
+    sigemptyset(&stopOnOutput);
+    sigaddset(&stopOnOutput, SIGTTOU);
+    blocked = pthread_sigmask(SIG_BLOCK, &stopOnOutput, &previous) == 0;
+}
+
+OBackgroundOutput::~OBackgroundOutput() {
+    if (blocked) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void printError(const char* format, ...) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,12 +26,34 @@ std::atomic<int64_t> firstSignalMs{NO_SIGNAL};
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the handler needs a lock-free word");
 // The self-pipe: the handler writes a byte, a wait on the read end ends.
 int wakeRead = -1, wakeWrite = -1;
+// What the deadline shuts down, and whether it has.
+std::atomic<int> deadlineDescriptor{-1};
+std::atomic<bool> deadlineCut{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the handlers need lock-free words");
 
 sigset_t quitSignalSet() {
     sigset_t set;
     sigemptyset(&set);
     for (int number : QUIT_SIGNALS) sigaddset(&set, number);
     return set;
+}
+
+// The deadline has come and the program is still there: a call blocked on
+// the descriptor returns once it is shut down, with an error.
+void cutAtDeadline(int) {
+    const int saved = errno;
+    const int descriptor = deadlineDescriptor;
+    if (descriptor >= 0 && shutdown(descriptor, SHUT_RDWR) == 0) deadlineCut = true;
+    errno = saved;
+}
+
+void setDeadline() {
+    struct sigaction action {};
+    action.sa_handler = cutAtDeadline;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(QUIT_DEADLINE_S);
 }
 
 void noteQuitSignal(int number) {
@@ -43,6 +66,7 @@ void noteQuitSignal(int number) {
             // A full pipe already wakes the reader; nothing else to do.
             [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
         }
+        setDeadline();
     } else if (number != SIGHUP && now - first > QUIT_REPEAT_WINDOW_MS) {
         // A new request while the close still runs: the default action ends
         // the program. The signal is blocked while its handler runs, so it
@@ -92,4 +116,16 @@ int quitSignalDescriptor() { return wakeRead; }
 void blockQuitSignals(sigset_t* previous) {
     const sigset_t set = quitSignalSet();
     pthread_sigmask(SIG_BLOCK, &set, previous);
+}
+
+void cutOnQuitDeadline(int descriptor) { deadlineDescriptor = descriptor; }
+
+bool quitDeadlineCut() { return deadlineCut; }
+
+void holdQuitDeadline() {
+    if (quitSignalled()) alarm(0);
+}
+
+void restartQuitDeadline() {
+    if (quitSignalled()) alarm(QUIT_DEADLINE_S);
 }

@@ -14,16 +14,31 @@
 // shell shows status 128 + n). A signal ignored when the game starts stays
 // ignored.
 //
-// The handler is async-signal-safe: it reads the monotonic clock, sets
-// lock-free atomics and writes one byte to a self-pipe. The handlers stay
-// in place until the process ends; a thread that must leave the signals to
-// the main thread blocks them (blockQuitSignals).
+// A display server that no longer answers (a stalled remote display, SSH
+// tunnel or VNC server) would hold the loop for ever in a call to it,
+// before the save, or the X teardown after it. So the first quit signal
+// also sets a deadline (an alarm, QUIT_DEADLINE_S, held while the session
+// is saved): when the program is still there then, the descriptor given
+// to cutOnQuitDeadline (the
+// display's connection) is shut down, the blocked call returns with an
+// error, and the display's side ends the session as the quit asked, saved
+// without an X call (display_x11.h). Until the first quit signal SIGALRM
+// keeps its default.
+//
+// The handlers are async-signal-safe: the quit signals' reads the
+// monotonic clock, sets lock-free atomics, writes one byte to a self-pipe
+// and sets the alarm; the alarm's calls shutdown. They stay in place until
+// the process ends; a thread that must leave the quit signals to the main
+// thread blocks them (blockQuitSignals).
 #pragma once
 #include <csignal>
 #include <cstdint>
 
 // How long after the first quit signal the others belong to the same request.
 constexpr int64_t QUIT_REPEAT_WINDOW_MS = 3000;
+// How long after the first quit signal the program may still wait on the
+// display, in seconds.
+constexpr unsigned QUIT_DEADLINE_S = 2;
 
 // Installs the handlers (once per process; later calls do nothing).
 void catchQuitSignals();
@@ -36,6 +51,17 @@ int quitSignalDescriptor();
 // was in `previous`, for pthread_sigmask(SIG_SETMASK, previous) to put back.
 // A thread made in between inherits the blocked mask.
 void blockQuitSignals(sigset_t* previous);
+// The descriptor (a socket) that the deadline shuts down both ways; -1 for
+// none. The deadline itself comes only after a quit signal.
+void cutOnQuitDeadline(int descriptor);
+// True once the deadline has shut that descriptor down.
+bool quitDeadlineCut();
+// Around the save that follows the loop's last pass, which needs no
+// display and takes the time it needs: hold stops the deadline, restart
+// sets it again from now (both only once a quit signal has come), for the
+// X teardown that follows.
+void holdQuitDeadline();
+void restartQuitDeadline();
 
 // The clock the handler reads: monotonic milliseconds. It must be
 // async-signal-safe; a test hands in its own before catchQuitSignals.

@@ -17,6 +17,9 @@
 //      where the display offers it (shared_image.h), else with XPutImage.
 // The loop ends after the pass in which quit(), the window manager's close
 // or a quit signal (quit_signals.h) came; onDestroy then saves the session.
+// A display that still holds the loop, or the X teardown after it, in a
+// call QUIT_DEADLINE_S after a quit signal has its connection cut, and the
+// program ends as the quit asked (exitStatus), saved first when it was not.
 // A display that goes away (also a write to a connection that has closed:
 // SIGPIPE is ignored, write_signals.h), the window destroyed by another
 // client, or an X error ends the program at once with status 1: onDestroy
@@ -59,6 +62,10 @@ public:
     OSurface* surface = nullptr;
     int32_t framePeriodUs = PERIOD_FRAME_US;
     uint8_t running = 0;
+    // The status the program ends with once the session has ended: onDestroy
+    // sets it (1 when something could not be kept); main returns it, and so
+    // does an end forced on a display that does not answer.
+    int32_t exitStatus = 0;
 
     // What has been presented: how many times, the bounding box of the last
     // areas sent, and the pixels sent in all.

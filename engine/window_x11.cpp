@@ -180,10 +180,12 @@ void OWindow::releaseDisplay() {
     if (xw->colormap) XFreeColormap(d, xw->colormap);
     delete xw;
     xw = nullptr;
-    windowOnDisplay = nullptr;
     windowId = 0;
     windowErrorHeld = false;
+    // The window stays known while the display closes: closing waits for
+    // the server, and an end from there takes the window's exitStatus.
     closeDisplay();
+    windowOnDisplay = nullptr;
 }
 
 int OWindow::run() {
@@ -219,7 +221,12 @@ int OWindow::run() {
             if (windowErrorHeld) endOnWindowError();
         }
     }
+    // The save needs no display and takes the time it needs; after a quit
+    // signal the display's deadline starts again after it, for the X
+    // teardown.
+    holdQuitDeadline();
     finishSession();
+    restartQuitDeadline();
     return 0;
 }
 

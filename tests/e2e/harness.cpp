@@ -409,6 +409,32 @@ void VirtualDisplay::continueServer() {
     stopped = false;
 }
 
+Terminal::Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Reading what the program wrote never waits for more.
+    if (master >= 0 && fcntl(master, F_SETFL, O_NONBLOCK) == 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
+        if (const char* name = ptsname(master)) slave = name;
+    }
+}
+
+std::string Terminal::output() {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; master >= 0 && (n = read(master, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    return text;
+}
+
+void Terminal::hangUp() {
+    if (master >= 0) close(master);
+    master = -1;
+}
+
+bool stopped(pid_t pid) {
+    const std::string fields = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = fields.rfind(')');  // the state follows the command's name
+    return name != std::string::npos && name + 2 < fields.size() && fields[name + 2] == 'T';
+}
+
 Session::Session(int depth, const std::vector<std::string>& serverArguments,
                  std::optional<OwnIpcNamespace> serverIpc)
     : x(depth, 1024, 768, serverArguments, serverIpc) {}

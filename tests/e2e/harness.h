@@ -189,6 +189,30 @@ private:
     Display* connection = nullptr;
 };
 
+// A pseudo-terminal as a terminal window holds one: the test keeps the
+// master side, a program started on the slave side (Process::start) has it
+// as its controlling terminal; closing the master is closing the window.
+class Terminal {
+public:
+    Terminal();
+    ~Terminal() { hangUp(); }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    // The slave side's path; empty when no pseudo-terminal could be had.
+    const std::string& slaveName() const { return slave; }
+    // What the programs wrote to the terminal since the last call (never
+    // waits for more).
+    std::string output();
+    void hangUp();
+
+private:
+    int master = -1;
+    std::string slave;
+};
+
+// True when the process is stopped (state T: by a signal, or at a terminal).
+bool stopped(pid_t pid);
+
 // What the window manager would see of a window.
 struct WindowFacts {
     std::string title;

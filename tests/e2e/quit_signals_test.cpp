@@ -4,19 +4,18 @@
 // on Ctrl-C), from a real pseudo-terminal hung up under the game, and to a
 // game stopped with Ctrl-Z. Each still ends as the close button does:
 // status 0, the statistics written, the running match saved and resumed at
-// the next start, and no temporary file left behind.
+// the next start, and no temporary file left behind; also when the X server
+// has stopped answering.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -61,87 +60,46 @@ std::string userFileName(int number) {
     return name;
 }
 
-// A pseudo-terminal as a terminal window holds one: the test keeps the
-// master side; closing it is closing the window.
-class Terminal {
-public:
-    Terminal() {
-        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        // Reading what the program wrote never waits for more.
-        if (master >= 0 && fcntl(master, F_SETFL, O_NONBLOCK) == 0 && grantpt(master) == 0 &&
-            unlockpt(master) == 0) {
-            if (const char* name = ptsname(master)) slave = name;
-        }
-    }
-    ~Terminal() { hangUp(); }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    const std::string& slaveName() const { return slave; }
-    // What the program wrote to the terminal so far.
-    std::string output() {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; master >= 0 && (n = read(master, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-        return text;
-    }
-    void hangUp() {
-        if (master >= 0) close(master);
-        master = -1;
-    }
-
-private:
-    int master = -1;
-    std::string slave;
-};
-
-bool stopped(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t name = line.rfind(')');  // the state follows the command's name
-    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'T';
-}
-
 // One request to end the game, as it reaches the program.
 struct QuitRequest {
     const char* name;
     bool onTerminal;  // the game started by a terminal of its own
-    void (*send)(e2e::Session& s, Terminal& terminal);
+    void (*send)(e2e::Session& s, e2e::Terminal& terminal);
 };
 
 void PrintTo(const QuitRequest& c, std::ostream* out) { *out << c.name; }
 
 const QuitRequest QUIT_REQUESTS[] = {
     {"a log-out: SIGTERM and SIGHUP at once", false,
-     [](e2e::Session& s, Terminal&) {
+     [](e2e::Session& s, e2e::Terminal&) {
          s.signal(SIGTERM);
          s.signal(SIGHUP);
      }},
     // The shell passes its SIGHUP on to its jobs; the hang-up follows.
     {"a closed terminal: SIGHUP then SIGHUP and SIGCONT", false,
-     [](e2e::Session& s, Terminal&) {
+     [](e2e::Session& s, e2e::Terminal&) {
          s.signal(SIGHUP);
          std::this_thread::sleep_for(std::chrono::milliseconds(5));
          s.signal(SIGHUP);
          s.signal(SIGCONT);
      }},
     {"Ctrl-C twice 5 ms apart", false,
-     [](e2e::Session& s, Terminal&) {
+     [](e2e::Session& s, e2e::Terminal&) {
          s.signal(SIGINT);
          std::this_thread::sleep_for(std::chrono::milliseconds(5));
          s.signal(SIGINT);
      }},
     {"50 SIGTERMs in a burst", false,
-     [](e2e::Session& s, Terminal&) {
+     [](e2e::Session& s, e2e::Terminal&) {
          for (int i = 0; i < 50; ++i) s.signal(SIGTERM);
      }},
-    {"the terminal window closed", true, [](e2e::Session&, Terminal& terminal) { terminal.hangUp(); }},
+    {"the terminal window closed", true, [](e2e::Session&, e2e::Terminal& terminal) { terminal.hangUp(); }},
     // The shell sends its stopped job SIGHUP and SIGCONT; then, the shell
     // gone, the hang-up reaches the orphaned job with SIGHUP and SIGCONT.
     {"stopped with Ctrl-Z then the terminal closed", false,
-     [](e2e::Session& s, Terminal&) {
+     [](e2e::Session& s, e2e::Terminal&) {
          s.signal(SIGTSTP);
-         EXPECT_TRUE(e2e::waitUntil([&] { return stopped(s.pid()); })) << "Ctrl-Z stops the game";
+         EXPECT_TRUE(e2e::waitUntil([&] { return e2e::stopped(s.pid()); })) << "Ctrl-Z stops the game";
          s.signal(SIGHUP);
          s.signal(SIGCONT);
          std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -163,7 +121,7 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
     e2e::Install data{e2e::gamePath(), false};
     data.linkBuildArt();
     if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
-    Terminal terminal;
+    e2e::Terminal terminal;
     ASSERT_TRUE(!c.onTerminal || !terminal.slaveName().empty()) << "no pseudo-terminal";
     const std::string folder = e2e::userFolder(s);
     // Starts the game, leaves the title and waits for the match resumed.
@@ -201,3 +159,87 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, QuitRequestTest, testing::ValuesIn(QUIT_REQUESTS), test::CaseName());
+
+namespace {
+
+struct StalledQuit {
+    const char* name;
+    int signal;
+    bool sharedMemory;  // the display offers MIT-SHM
+    bool menuOpen;      // the menu stands open over the match: nothing is sent, the loop saves
+};
+
+void PrintTo(const StalledQuit& c, std::ostream* out) { *out << c.name; }
+
+const StalledQuit STALLED_QUITS[] = {
+    {"SIGTERM in a rally, shared images", SIGTERM, true, false},
+    {"SIGINT in a rally, shared images", SIGINT, true, false},
+    {"SIGHUP in a rally, shared images", SIGHUP, true, false},
+    {"SIGTERM in a rally, plain puts", SIGTERM, false, false},
+    {"SIGINT in a rally, plain puts", SIGINT, false, false},
+    {"SIGHUP in a rally, plain puts", SIGHUP, false, false},
+    {"SIGTERM with the menu open", SIGTERM, true, true},
+};
+
+class StalledDisplayQuitTest : public testing::TestWithParam<StalledQuit> {};
+
+}  // namespace
+
+// The X server stops answering (held with SIGSTOP, as a stalled remote
+// display, SSH tunnel or VNC server would be), and the game is then asked
+// to end: it saves and ends within a few seconds all the same, with the
+// status of an orderly end and one line that says why it left the display,
+// although it waits in a call to the server: in a rally for the last
+// picture's word or to write the next one, with a quiet menu open (the
+// loop saves) to close the display after the save.
+TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
+    const StalledQuit& c = GetParam();
+    e2e::Session s(24, c.sharedMemory ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"});
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkBuildArt();
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const std::string folder = e2e::userFolder(s);
+    writeSession(s);
+    ASSERT_TRUE(s.start(data.program));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+    s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
+        << "the match resumed";
+    for (int number : {USER_FILE_SETTINGS, USER_FILE_AUTOSAVE}) std::filesystem::remove(folder + userFileName(number));
+    if (c.menuOpen) {
+        s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::focusedMenuEntry(s, w) >= 0; })) << "the menu opened";
+    } else {
+        // The human serves: the ball flies and every frame sends a picture.
+        s.tap(XK_Up);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(s.stopDisplay());
+    // Long enough for the game to wait on the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    s.signal(c.signal);
+    const std::optional<int> status = s.waitExit(10000);
+    EXPECT_EQ(status, std::optional(0)) << "ended within 10 s, as an orderly end; " << s.errorsBesidesSound();
+    s.continueDisplay();
+    if (!status) return;
+    EXPECT_EQ(s.errorsBesidesSound(), "the display did not answer for 2 s after the quit signal: ending without it\n");
+    EXPECT_EQ(e2e::folderEntries(folder),
+              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE)}));
+    const auto settingsKept = e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
+    ASSERT_TRUE(settingsKept);
+    GSettings settings;
+    settings.read(settingsKept->data());
+    EXPECT_EQ(settings.levelStats[settings.level].maxScoreTime, LONGEST_TIME_TO_SCORE) << "the statistics kept";
+    const auto matchKept = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(matchKept);
+    GMatchRecord match;
+    match.read(matchKept->data());
+    EXPECT_GE(match.leftScore, LEFT_SCORE);
+    EXPECT_GE(match.rightScore, RIGHT_SCORE);
+    EXPECT_TRUE(match.belongsToMatch(settings.pointsToWin)) << match.leftScore << ":" << match.rightScore;
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitSignals, StalledDisplayQuitTest, testing::ValuesIn(STALLED_QUITS), test::CaseName());

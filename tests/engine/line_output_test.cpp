@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -172,5 +174,58 @@ TEST(LineOutput, ALineNeverWaitsAndArrivesWholeWhereThereIsRoom) {
         }
         if (reader >= 0) close(reader);
         if (writer >= 0) close(writer);
+    }
+}
+
+// A terminal that stops background output ("stty tostop"), the child's
+// controlling terminal, and the line written from a process group in the
+// background of it, as by a game started with "&": the writer is not
+// stopped, and the line arrives. Standard error and standard output alike.
+TEST(LineOutput, ABackgroundLineOnATerminalThatStopsOutputNeverStopsTheWriter) {
+    enum : int { NO_TERMINAL = 2, NO_BACKGROUND = 3, STOPPED = 4, NOT_ENDED = 5 };
+    for (const int stream : {STDERR_FILENO, STDOUT_FILENO}) {
+        SCOPED_TRACE(stream == STDERR_FILENO ? "standard error" : "standard output");
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char* slaveName = ptsname(master);
+        ASSERT_NE(slaveName, nullptr);
+        const std::string slave = slaveName;
+        const pid_t leader = fork();
+        ASSERT_GE(leader, 0);
+        if (leader == 0) {
+            // A session of its own with the terminal as its controlling
+            // terminal and itself in the foreground, as a shell holds it.
+            if (setsid() < 0) _exit(NO_TERMINAL);
+            const int terminal = open(slave.c_str(), O_RDWR);
+            termios modes;
+            if (terminal < 0 || tcgetattr(terminal, &modes) != 0) _exit(NO_TERMINAL);
+            modes.c_lflag |= TOSTOP;
+            if (tcsetattr(terminal, TCSANOW, &modes) != 0) _exit(NO_TERMINAL);
+            const pid_t writer = fork();
+            if (writer == 0) {
+                // A job in the background: a process group of its own.
+                signal(SIGTTOU, SIG_DFL);
+                if (setpgid(0, 0) != 0 || tcgetpgrp(terminal) == getpgrp()) _exit(NO_BACKGROUND);
+                dup2(terminal, stream);
+                if (stream == STDERR_FILENO) printError("line %d\n", 7);
+                else printOutput("line %d\n", 7);
+                _exit(0);
+            }
+            int status = 0;
+            if (writer < 0 || waitpid(writer, &status, WUNTRACED) != writer) _exit(NOT_ENDED);
+            if (WIFSTOPPED(status)) {
+                kill(writer, SIGKILL);
+                waitpid(writer, &status, 0);
+                _exit(STOPPED);
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : NOT_ENDED);
+        }
+        const int status = endOf(leader);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << " (4: stopped)";
+        // The terminal turns the newline into a carriage return and a newline.
+        EXPECT_EQ(drain(master), "line 7\r\n");
+        close(master);
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +20,17 @@
 namespace {
 
 // What the child reports through its exit status when a check fails.
-enum : int { NOT_RECORDED = 2, NOT_WOKEN = 3, SURVIVED_FORCE = 4, RECORDED_IGNORED = 5 };
+enum : int {
+    NOT_RECORDED = 2,
+    NOT_WOKEN = 3,
+    SURVIVED_FORCE = 4,
+    RECORDED_IGNORED = 5,
+    DEADLINE_EARLY = 6,
+    NO_DEADLINE = 7,
+    NOT_CUT = 8,
+    CUT_WITHOUT_DESCRIPTOR = 9,
+    NOT_HELD = 10,
+};
 
 volatile int64_t fakeNowMs = 0;
 int64_t readFakeClock() { return fakeNowMs; }
@@ -103,4 +114,42 @@ TEST(QuitSignals, ASignalIgnoredFromTheStartStaysIgnored) {
         return quitSignalled() ? int(RECORDED_IGNORED) : 0;
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// The first quit signal sets the deadline, and only then: SIGALRM keeps its
+// default and no alarm runs before it, not even when the deadline is to
+// start again after a save. The save holds it, and it starts again after.
+// The deadline (the alarm raised here rather than waited for) shuts the
+// descriptor down, so that its peer reads the end and a call blocked on it
+// would return; without a descriptor it does nothing.
+TEST(QuitSignals, TheFirstSignalsDeadlineShutsTheDescriptorDown) {
+    for (const bool withDescriptor : {true, false}) {
+        SCOPED_TRACE(withDescriptor ? "a descriptor given" : "none given");
+        const int status = inChild([&] {
+            signal(SIGALRM, SIG_DFL);
+            int ends[2];
+            if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 100;
+            if (withDescriptor) cutOnQuitDeadline(ends[0]);
+            catchQuitSignals();
+            struct sigaction before {};
+            sigaction(SIGALRM, nullptr, &before);
+            if (before.sa_handler != SIG_DFL || alarm(0) != 0) return int(DEADLINE_EARLY);
+            restartQuitDeadline();
+            if (alarm(0) != 0) return int(DEADLINE_EARLY);
+            raise(SIGHUP);
+            // Held while the session is saved, then set again.
+            holdQuitDeadline();
+            if (alarm(0) != 0) return int(NOT_HELD);
+            restartQuitDeadline();
+            const unsigned left = alarm(0);
+            if (left == 0 || left > QUIT_DEADLINE_S) return int(NO_DEADLINE);
+            raise(SIGALRM);
+            char byte;
+            const bool peerSeesTheEnd = recv(ends[1], &byte, 1, MSG_DONTWAIT) == 0;
+            if (withDescriptor && (!quitDeadlineCut() || !peerSeesTheEnd)) return int(NOT_CUT);
+            if (!withDescriptor && (quitDeadlineCut() || peerSeesTheEnd)) return int(CUT_WITHOUT_DESCRIPTOR);
+            return 0;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 }

@@ -143,3 +143,18 @@ TEST_F(OpenUrlTest, TheBrowserGetsTheWriteSignalsAtTheirDefault) {
     for (int number : signals)
         EXPECT_EQ(ignored & (1ull << (number - 1)), 0u) << "signal " << number << ": " << recorded;
 }
+
+// The browser leads a session of its own, so that what ends the game's
+// process group or session (Ctrl-C, a closed terminal, a log-out) never
+// reaches it: its session is its own process id, not the game's session.
+TEST_F(OpenUrlTest, TheBrowserRunsInASessionOfItsOwn) {
+    const std::string path = folder + "xdg-open";
+    std::ofstream(path) << "#!/bin/sh\necho $$ $(/usr/bin/cut -d' ' -f6 /proc/$$/stat) >> " << record << "\n";
+    chmod(path.c_str(), 0755);
+    expectReaped(openUrl("http://www.example.com/"));
+    const std::string recorded = this->recorded();
+    long browser = 0, session = 0;
+    ASSERT_EQ(sscanf(recorded.c_str(), "%ld %ld", &browser, &session), 2) << recorded;
+    EXPECT_EQ(session, browser) << "the browser leads its session";
+    EXPECT_NE(session, long(getsid(0))) << "not the game's session";
+}
