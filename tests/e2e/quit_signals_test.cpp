@@ -227,7 +227,8 @@ TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
     if (!status) return;
     EXPECT_EQ(s.errorsBesidesSound(), "the display did not answer for 2 s after the quit signal: ending without it\n");
     EXPECT_EQ(e2e::folderEntries(folder),
-              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE)}));
+              (std::set<std::string>{userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE),
+                                     "saved-matches.lock"}));
     const auto settingsKept = e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE);
     ASSERT_TRUE(settingsKept);
     GSettings settings;
