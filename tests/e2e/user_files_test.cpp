@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -236,12 +237,17 @@ TEST(UserFiles, TheStartLeavesATemporaryFileThatASaveHolds) {
     close(fd);
 }
 
-// A settings file, or a saved match, that the player cannot read (mode 000,
-// as a file left by sudo is to its user): the game says so when it reads
-// it and leaves it as it is, where it used to take it for a missing one and
-// write over it at exit. The game runs as a user that permissions hold for
-// ("nobody" when the test runs as root).
+// A settings file, a saved match or a best-results table that the player
+// cannot read (mode 000, as a file left by sudo is to its user): the game
+// says so when it reads it and leaves it as it is, where it used to take it
+// for a missing one and write over it at exit. A World Cup's result of 5000
+// that the unread table of ten results from 81000 up seems to take waits
+// for it, and the exit says it is not entered. The settings, the saved
+// match or the result that could not be kept end the game with status 1.
+// The game runs as a user that permissions hold for ("nobody" when the test
+// runs as root).
 TEST(UserFiles, AFileTheGameCannotReadIsSaidAndKept) {
+    const int cupTable = USER_FILE_TOP10 + 5 * LEVEL_WORLD_CUP;
     struct Case {
         const char* name;
         int unreadable;  // the file of mode 000
@@ -249,6 +255,7 @@ TEST(UserFiles, AFileTheGameCannotReadIsSaidAndKept) {
     } cases[] = {
         {"settings", USER_FILE_SETTINGS, false},
         {"saved match", USER_FILE_AUTOSAVE, true},
+        {"best results", cupTable, true},
     };
     if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv to run as nobody";
     for (const Case& c : cases) {
@@ -261,11 +268,30 @@ TEST(UserFiles, AFileTheGameCannotReadIsSaidAndKept) {
         std::vector<uint8_t> settings(GSettings::RECORD_SIZE);
         GSettings record;
         record.autosave = c.autosave ? 1 : 0;
-        record.write(settings.data());
-        ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, settings));
-        if (c.unreadable != USER_FILE_SETTINGS) {
+        if (c.unreadable == cupTable) {
+            // A World Cup in its second stage at 4:0 to the computer, 5000 carried.
+            record.level = LEVEL_WORLD_CUP;
+            record.totalScore = 5000;
+            strcpy(record.playerName, "Lobbo");
+            GMatchRecord saved;
+            saved.stage = 1;
+            saved.leftScore = 4;
+            std::vector<uint8_t> point(GMatchRecord::RECORD_SIZE);
+            saved.write(point.data());
+            ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_AUTOSAVE, point));
+            // Ten names of 30 bytes, then ten 32-bit scores, little-endian.
+            std::vector<uint8_t> table(340);
+            for (int i = 0; i < 10; ++i) {
+                memcpy(table.data() + 30 * i, "Old", 3);
+                const uint32_t score = 90000 - 1000 * i;
+                for (int b = 0; b < 4; ++b) table[300 + 4 * i + b] = uint8_t(score >> 8 * b);
+            }
+            ASSERT_TRUE(e2e::writeUserFile(s, cupTable, table));
+        } else if (c.unreadable != USER_FILE_SETTINGS) {
             ASSERT_TRUE(e2e::writeUserFile(s, c.unreadable, std::vector<uint8_t>(GMatchRecord::RECORD_SIZE, 0)));
         }
+        record.write(settings.data());
+        ASSERT_TRUE(e2e::writeUserFile(s, USER_FILE_SETTINGS, settings));
         const std::string path = folder + fileName(c.unreadable);
         ASSERT_EQ(chmod(path.c_str(), 0), 0);
         struct stat before;
@@ -282,12 +308,27 @@ TEST(UserFiles, AFileTheGameCannotReadIsSaidAndKept) {
         const Window w = s.waitForWindow("Sandy Lobbo");
         ASSERT_NE(w, 0u) << s.errors();
         EXPECT_TRUE(play(s, w));
+        if (c.unreadable == cupTable) {
+            ASSERT_TRUE(e2e::waitForLossServingWhenAsked(s, w, 90000)) << "the cup is lost";
+            // A press ends the match; the keyboard asks for a name; Ok.
+            s.movePointer(w, 100, 420);
+            s.button(1, true);
+            s.button(1, false);
+            constexpr e2e::Area IN_KEYBOARD = {203, 130, 5, 200};
+            ASSERT_TRUE(e2e::waitUntil([&] { return covered(s, w, IN_KEYBOARD); })) << "the name is asked for";
+            s.tap(XK_Return);
+            ASSERT_TRUE(e2e::waitUntil([&] { return covered(s, w, TABLE_ROWS); })) << "the table is shown";
+        }
         s.requestClose(w);
-        EXPECT_TRUE(s.waitExit().has_value());
+        EXPECT_EQ(s.waitExit(), 1) << s.errors();
         EXPECT_NE(s.errors().find("cannot read ~/.SandyLobbo-1.6/" + fileName(c.unreadable) +
                                   ": Permission denied; the game leaves it as it is\n"),
                   std::string::npos)
             << s.errors();
+        if (c.unreadable == cupTable) {
+            EXPECT_NE(s.errors().find("not entered in the World Cup best results: Lobbo, 5000\n"), std::string::npos)
+                << s.errors();
+        }
         struct stat after;
         ASSERT_EQ(stat(path.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the file was not replaced";
