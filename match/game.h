@@ -180,8 +180,9 @@ public:
     int onTick() override;
     // Enters a MATCH_* state with its entry actions.
     void setState(uint8_t value) override;
-    // In MATCH_SERVE, when forced or when everything lies still: heads on
-    // their serve spots, the ball held above the server.
+    // In MATCH_SERVE, when forced or when everything lies still: heads
+    // standing still on their serve spots (a running jump boost ended), the
+    // ball held above the server.
     void resetForServe(int forced);
     // 1 when a side has reached the match length two points ahead (and the
     // result screen is not up yet).

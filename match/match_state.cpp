@@ -133,6 +133,12 @@ void GGame::resetForServe(int forced) {
     for (GHead* head : {leftHead, rightHead}) {
         head->worldY = head->restHeight;
         head->vx = head->vy = head->spinTerm = 0;
+        // The set-up ends a jump on the sand; a boost left running (a victory
+        // jump on the result screen, a jump of the demo or of a key pressed
+        // before a new match) would lift the server into its held ball during
+        // the serve wait, and a rally started with the wait still running
+        // stands still for good.
+        head->jumpHold = 0;
         head->placeSprite();
     }
     underNetHead = nullptr;

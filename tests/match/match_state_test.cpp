@@ -279,6 +279,73 @@ TEST_F(StateTest, OnTheHumansServeTheBallWaitsOverItsHeadUntilItJumps) {
     EXPECT_EQ(g.ball->held, 0);
 }
 
+// A jump boost still running when a serve is set up, boost 1 to 6 (the
+// first frames of a jump, where a click on the result screen comes about
+// once in 30 lost matches): the set-up puts the head on the sand, and the
+// boost must end with its jump, else it lifts a server into its held ball
+// during the serve wait and the rally starts with the wait still running,
+// which then never falls: no computer play, no point, ever.
+TEST(ServeAfterABoost, ANewMatchAfterTheComputersVictoryJumpServesAndScores) {
+    for (int16_t boost = 1; boost <= 6; ++boost) {
+        SCOPED_TRACE("boost " + std::to_string(boost));
+        MatchHost host;
+        host.settings.pointsToWin = 5;
+        GGame& g = host.build();
+        g.newGame();
+        g.setState(MATCH_POINT);
+        g.computerHead->score = 5;
+        host.frame();  // the result screen: the computer's head jumps for joy
+        ASSERT_EQ(g.state, MATCH_OVER);
+        for (int i = 0; i < 200 && g.computerHead->jumpHold != boost; ++i) host.frame();
+        ASSERT_EQ(g.computerHead->jumpHold, boost);
+
+        g.endGame();  // a click, then the window's next tick starts the match
+        g.newGame();
+        ASSERT_EQ(g.serverHead, g.computerHead);
+        int lifted = 0;  // frames of the 75-frame wait with the server off the sand or the ball let go
+        for (int i = 0; i < 75; ++i) {
+            host.frame();
+            lifted += !g.computerHead->stands() || g.ball->held != 1;
+        }
+        EXPECT_EQ(lifted, 0) << "the server waits on the sand under the held ball";
+        int points = 0;
+        for (int i = 0; i < 1500 - 75; ++i) {  // 45 s in all, without input
+            const uint8_t before = g.state;
+            host.frame();
+            points += g.state == MATCH_POINT && before != MATCH_POINT;
+        }
+        EXPECT_GT(points, 0) << "at " << g.leftHead->score << ":" << g.rightHead->score;
+    }
+}
+
+// The human's own boost meets a serve set-up the same way: a new match
+// while its victory jump runs, or a resumed match that it serves. It waits
+// on the sand with the ball above it until a jump of its own serves.
+TEST(ServeAfterABoost, TheHumansServeWaitsForItsOwnJump) {
+    for (int16_t boost = 1; boost <= 6; ++boost) {
+        SCOPED_TRACE("boost " + std::to_string(boost));
+        MatchHost host;
+        GGame& g = host.build();
+        g.newGame();
+        g.serverHead = g.humanHead;
+        g.receiverHead = g.computerHead;
+        g.humanHead->jumpHold = boost;
+        g.setState(MATCH_SERVE);
+        g.resetForServe(1);
+        int lifted = 0;
+        for (int i = 0; i < 400; ++i) {
+            host.frame();
+            lifted += !g.humanHead->stands();
+        }
+        EXPECT_EQ(lifted, 0) << "frames off the sand";
+        ASSERT_EQ(g.state, MATCH_SERVE);
+        EXPECT_EQ(g.ball->held, 1);
+        g.onKeyDown(keysymFromKeyCode(KEY_UP));
+        for (int i = 0; i < 40 && g.state == MATCH_SERVE; ++i) host.frame();
+        EXPECT_EQ(g.state, MATCH_RALLY);
+    }
+}
+
 // Each frame sends only what it repainted: while two players wait to serve,
 // most frames change nothing (the ship is off with the effects), and those
 // send nothing and leave the surface as it was; the others send their dirty
