@@ -172,7 +172,7 @@ public:
 
     // The millisecond clock the match reads; a test hands in its own.
     uint32_t (*clockSource)() = currentMillis;
-    uint32_t clockCarry = 0;        // added to readings taken after the clock wrapped or stepped back
+    uint32_t carriedMillis = 0;     // the time between the raw readings, added up (clockMillis)
     uint32_t lastClockReading = 0;  // the latest raw reading
 
     // One frame of the match: computer players, clock, countdowns, four
