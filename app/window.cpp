@@ -84,7 +84,7 @@ void GWindow::onTick(uint16_t periodMs) {
     // answer holds for this window too.
     if (game) {
         if (game->mode() == MODE_GAME_OVER && dialogs && dialogs->count == 0) doCommand(CMD_TOP10_CHECK);
-        if (game->mode() == MODE_TITLE && uint32_t(clockSource() - startTime) > TITLE_TIMEOUT_MS) actOnGameMode();
+        if (game->mode() == MODE_TITLE && millisBetween(startTime, clockSource()) > TITLE_TIMEOUT_MS) actOnGameMode();
     }
     IWndManager::onTick(periodMs);
 }

@@ -2,12 +2,9 @@
 // and shutdown, the title screen and its timeout, the application commands,
 // and the presses it takes before the game sees them.
 //
-// Road of a key press: OWindow::run -> GWindow::onKeyDown, which starts play
-// on the title screen, opens the menu in the demo or on Escape (the game is
-// paused while a dialog takes the input, and resumed when the last one is
-// popped), and runs the best-results check in game-over mode; any other key
-// goes through the window manager's forwarder to the receiver (the game or
-// the top dialog).
+// Its place on the road of a frame and of a key press (told whole at the
+// top of app/main.cpp): onTick comes before the window manager's, and the
+// key and pointer presses reach it before the receiver.
 //
 // Where the session's state lives, who writes it, and when it goes:
 // - The mode (title, demo, playing, game over): the game's mode byte, set by

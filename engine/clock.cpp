@@ -16,3 +16,8 @@ uint32_t currentMillis() {
     clock_gettime(CLOCK_MONOTONIC, &now);
     return millisFromClock(uint64_t(now.tv_sec), uint32_t(now.tv_nsec / 1000));
 }
+
+uint32_t millisBetween(uint32_t earlier, uint32_t later) {
+    // A later reading below the earlier one was taken after the wrap.
+    return later >= earlier ? later - earlier : later + MILLIS_WRAP - earlier;
+}

@@ -149,6 +149,10 @@ static_assert(sizeof REFUSAL_REASONS / sizeof REFUSAL_REASONS[0] == DISPLAY_MASK
 
 }  // namespace
 
+ODisplayFormat::ODisplayFormat(const OVisualFormat& visual) : OVisualFormat(visual) {
+    setMasks(visual.redMask, visual.greenMask, visual.blueMask);
+}
+
 void ODisplayFormat::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
     redMask = red;
     greenMask = green;
@@ -170,7 +174,7 @@ void ODisplayFormat::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
     fill(blueTable, blueTable32, blueWidth, blueShift);
 }
 
-int ODisplayFormat::verdict() const {
+int OVisualFormat::verdict() const {
     if (depth == 8) return DISPLAY_DEPTH_8;
     if (visualClass >= VISUAL_STATIC_GRAY && visualClass <= VISUAL_PSEUDO_COLOUR) return DISPLAY_PALETTE;
     if (visualClass == VISUAL_DIRECT_COLOUR) return DISPLAY_DIRECT_COLOUR;
@@ -187,7 +191,7 @@ int ODisplayFormat::verdict() const {
     return DISPLAY_DRAWABLE;
 }
 
-void ODisplayFormat::refusalLine(char* line, size_t size) const {
+void OVisualFormat::refusalLine(char* line, size_t size) const {
     if (size == 0) return;
     const int v = verdict();
     if (v == DISPLAY_DRAWABLE)
@@ -199,15 +203,15 @@ void ODisplayFormat::refusalLine(char* line, size_t size) const {
                  REFUSAL_REASONS[v]);
 }
 
-int chooseVisual(const ODisplayFormat* formats, int count, int root) {
+int chooseVisual(const OVisualFormat* visuals, int count, int root) {
     if (count <= 0) return -1;
     if (root < 0 || root >= count) root = -1;
-    if (root >= 0 && formats[root].verdict() == DISPLAY_DRAWABLE) return root;
-    const int rootDepth = root >= 0 ? formats[root].depth : -1;
+    if (root >= 0 && visuals[root].verdict() == DISPLAY_DRAWABLE) return root;
+    const int rootDepth = root >= 0 ? visuals[root].depth : -1;
     int best = -1;
     for (int i = 0; i < count; ++i) {
-        if (formats[i].verdict() != DISPLAY_DRAWABLE) continue;
-        auto rank = [&](int k) { return formats[k].depth == rootDepth ? INT32_MAX : formats[k].depth; };
+        if (visuals[i].verdict() != DISPLAY_DRAWABLE) continue;
+        auto rank = [&](int k) { return visuals[k].depth == rootDepth ? INT32_MAX : visuals[k].depth; };
         if (best < 0 || rank(i) > rank(best)) best = i;
     }
     if (best >= 0) return best;

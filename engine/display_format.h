@@ -15,9 +15,12 @@
 // would stay black), and a pixel size or masks that no pixel can be written
 // with, cannot be drawn on (verdict). The window takes the root visual when
 // it can be drawn on, else a TrueColor visual of the screen that can
-// (chooseVisual); a screen with none is refused, and create stops the game
-// with the one line that says why (refusalLine). Nothing here talks to X,
-// so the rules and the conversion are tested with made-up formats.
+// (chooseVisual), each visual judged by its class, depth, pixel size and
+// masks alone (OVisualFormat), and only the chosen one gets its tables
+// (ODisplayFormat): a server may list hundreds of visuals. A screen with
+// none is refused, and create stops the game with the one line that says
+// why (refusalLine). Nothing here talks to X, so the rules and the
+// conversion are tested with made-up formats.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +39,10 @@ enum DisplayVerdict : int {
     DISPLAY_MASKS_OVERLAP,  // two colours share bits
 };
 
-struct ODisplayFormat {
+// What a screen says of one of its visuals, and all that decides whether
+// the game can draw on it: its class, depth, pixel size and colour masks.
+// The choice of the window's visual looks at these alone.
+struct OVisualFormat {
     // Visual classes, numbered as X numbers them: the first four look their
     // pixels up in a colour map; TrueColor holds the colours in the pixel;
     // DirectColor holds in the pixel one index for each colour, looked up
@@ -50,10 +56,21 @@ struct ODisplayFormat {
         VISUAL_DIRECT_COLOUR = 5,
     };
 
-    int32_t depth = 0;          // depth of the visual the window uses
+    int32_t depth = 0;          // depth of the visual
     int32_t bytesPerPixel = 0;  // of a client image at that depth
     int32_t visualClass = VISUAL_TRUE_COLOUR;
     uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+
+    // Whether the game can draw on a display of this format, and if not why.
+    int verdict() const;
+    // The one line (newline included) that refuses this format, cut to
+    // size; empty when the format is drawable.
+    void refusalLine(char* line, size_t size) const;
+};
+
+// The format of the visual the window uses, with what the conversion needs:
+// each mask's width and shift, and the channel tables.
+struct ODisplayFormat : OVisualFormat {
     int32_t redWidth = 0, greenWidth = 0, blueWidth = 0;  // set bits of each mask
     int32_t redShift = 0, greenShift = 0, blueShift = 0;  // lowest bit of each mask
     // A pixel is the sum of one entry of each table, indexed by the 8-bit
@@ -62,14 +79,13 @@ struct ODisplayFormat {
     uint16_t redTable[256] = {}, greenTable[256] = {}, blueTable[256] = {};
     uint32_t redTable32[256] = {}, greenTable32[256] = {}, blueTable32[256] = {};
 
+    ODisplayFormat() = default;
+    // The visual's format with its masks measured and its tables built.
+    explicit ODisplayFormat(const OVisualFormat& visual);
+
     // Stores the masks with their widths, shifts and tables (0xF800: width
     // 5, shift 11; 0x3FF00000: width 10, shift 20).
     void setMasks(uint32_t red, uint32_t green, uint32_t blue);
-    // Whether the game can draw on a display of this format, and if not why.
-    int verdict() const;
-    // The one line (newline included) that refuses this format, cut to
-    // size; empty when the format is drawable.
-    void refusalLine(char* line, size_t size) const;
 };
 
 // The index of the visual the window takes among a screen's visuals, given
@@ -78,7 +94,7 @@ struct ODisplayFormat {
 // that can, of the root's depth where there is one, else of the greatest
 // depth, the first listed of those; else the root visual (the first listed
 // when it is not listed), which is then refused. -1 for an empty list.
-int chooseVisual(const ODisplayFormat* formats, int count, int root);
+int chooseVisual(const OVisualFormat* visuals, int count, int root);
 
 // What convertRect did with the rectangle.
 enum : int {

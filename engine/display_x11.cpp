@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/line_output.h"
@@ -173,31 +174,47 @@ void initDisplay() {
     // and masks decide whether and how the surface is converted: the root
     // visual when it can be drawn on, else a TrueColor visual of the screen
     // (chooseVisual). A window of another visual than its parent's gets a
-    // colour map and a border of its own (create).
+    // colour map and a border of its own (create). A server may list
+    // hundreds of visuals over a few depths: each is judged by its class,
+    // depth and masks, the pixel size is probed once a depth, and only the
+    // chosen visual's format gets its conversion tables.
     XVisualInfo wanted;
     wanted.screen = s.screen;
     s.visuals = XGetVisualInfo(s.display, VisualScreenMask, &wanted, &s.visualCount);
-    std::vector<ODisplayFormat> formats(size_t(s.visualCount > 0 ? s.visualCount : 0));
+    std::vector<OVisualFormat> formats(size_t(s.visualCount > 0 ? s.visualCount : 0));
+    std::vector<std::pair<int, int>> probed;  // depth, bytes per pixel
+    auto bytesAtDepth = [&](int depth) {
+        for (const auto& [known, bytes] : probed)
+            if (known == depth) return bytes;
+        probed.emplace_back(depth, probeBytesPerPixel(s.display, depth));
+        return probed.back().second;
+    };
     int root = -1;
     for (int i = 0; i < s.visualCount; ++i) {
         const XVisualInfo& v = s.visuals[i];
-        ODisplayFormat& f = formats[size_t(i)];
+        OVisualFormat& f = formats[size_t(i)];
         f.depth = v.depth;
-        f.bytesPerPixel = probeBytesPerPixel(s.display, v.depth);
+        f.bytesPerPixel = bytesAtDepth(v.depth);
         f.visualClass = v.c_class;
-        if (f.bytesPerPixel != 1) f.setMasks(uint32_t(v.red_mask), uint32_t(v.green_mask), uint32_t(v.blue_mask));
+        if (f.bytesPerPixel != 1) {
+            f.redMask = uint32_t(v.red_mask);
+            f.greenMask = uint32_t(v.green_mask);
+            f.blueMask = uint32_t(v.blue_mask);
+        }
         if (v.visual == s.rootVisual) root = i;
     }
     const int chosen = chooseVisual(formats.data(), s.visualCount, root);
     if (chosen >= 0) {
-        s.format = formats[size_t(chosen)];
+        s.format = ODisplayFormat(formats[size_t(chosen)]);
         s.visual = s.visuals[chosen].visual;
         s.depth = s.visuals[chosen].depth;
     } else {
         // No visual listed at all: the root's depth decides the refusal.
-        s.format.depth = s.rootDepth;
-        s.format.bytesPerPixel = probeBytesPerPixel(s.display, s.rootDepth);
-        s.format.visualClass = -1;
+        OVisualFormat none;
+        none.depth = s.rootDepth;
+        none.bytesPerPixel = probeBytesPerPixel(s.display, s.rootDepth);
+        none.visualClass = -1;
+        s.format = ODisplayFormat(none);
         s.visual = s.rootVisual;
         s.depth = s.rootDepth;
     }

@@ -44,9 +44,16 @@ uint32_t keyCodeFromKeysym(uint32_t keysym);
 uint32_t keysymFromKeyCode(uint32_t code);
 
 // Milliseconds of a clock that never steps (the monotonic clock, not the
-// time of day), wrapping to 0 every 2^32 microseconds; compare readings by
-// their unsigned difference.
+// time of day): 0 .. MILLIS_WRAP, made from 2^32 microseconds, so that it
+// starts again at 0 about every 71.6 minutes. Two readings are compared by
+// millisBetween, never by their plain difference, which is some 2^32 across
+// the wrap.
 uint32_t currentMillis();
+// The milliseconds between the readings of currentMillis at its wrap.
+enum : uint32_t { MILLIS_WRAP = 4294967 };
+// The time from reading `earlier` to the reading `later` taken after it,
+// right across the wrap: readings less than one wrap apart.
+uint32_t millisBetween(uint32_t earlier, uint32_t later);
 // The same reading from the clock's seconds and microseconds.
 uint32_t millisFromClock(uint64_t seconds, uint32_t micros);
 

@@ -2,7 +2,9 @@
 //
 // OWindow opens the X display, a fixed-size window and its image in the
 // display's format, and keeps the 24-bit drawing surface that everything is
-// drawn into. The road of a frame through run():
+// drawn into. What run() does in a pass (the whole road of a frame and of
+// a key press, through the window manager and the game, opens
+// app/main.cpp):
 //   1. wait: sleep until the next deadline of the 30-ms grid (monotonic
 //      clock, the grid anchored at the loop's start; a late frame is not
 //      caught up), or, without the focus or while ticksIdle() says nothing

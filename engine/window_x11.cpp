@@ -12,14 +12,14 @@
 // asking the game to draw.
 //
 // The window takes the root visual when the game can draw on it, else a
-// TrueColor visual of the screen (beside a DirectColor root visual, whose
-// colour maps the game never fills and which would show black); a window
-// of a visual other than the root's gets a colour map and a border of its
-// own, and its icon is drawn for that visual. A screen with no visual the
-// game can draw on (a palette display such as depth 8, DirectColor alone,
-// or a pixel format no conversion can write) is refused by create, right
-// after the X start-up, before the game and its audio thread exist; every
-// TrueColor format is converted by its masks.
+// TrueColor visual of the screen (beside a palette root visual, or a
+// DirectColor one, whose colour maps the game never fills and which would
+// show black); a window of a visual other than the root's gets a colour map
+// and a border of its own, and its icon is drawn for that visual. A screen
+// with no visual the game can draw on (palette or DirectColor visuals
+// alone, or a pixel format no conversion can write) is refused by create,
+// right after the X start-up, before the game and its audio thread exist;
+// every TrueColor format is converted by its masks.
 //
 // The window destroyed by another client ends the game when the loop reads
 // its DestroyNotify; a BadWindow or BadDrawable on our window while the loop

@@ -1,13 +1,9 @@
 // The match: the one screen of the beach, made once at start-up by the
 // application window and kept until shutdown.
 //
-// Road of a frame: the window manager ticks the game while no dialog is
-// open; onTick runs the computer player, the clock and four physics
-// sub-steps, lets the heads, the ball and the ship update their sprites,
-// redraws the changed part of the shared sprite list and presents it.
-// Road of a key press: the application window passes it on to onKeyDown,
-// which sets the human head's walking speed or starts its jump; the next
-// tick's physics moves the head.
+// The match's part of a frame is onTick (match_state.cpp), and of a key
+// press onKeyDown (match_input.cpp); the whole road of both, through the
+// window, the window manager and the pause, opens app/main.cpp.
 //
 // The game owns everything it makes (heads, ball, segments, background,
 // strings, result pictures, sound module); the window manager's shared
@@ -172,7 +168,7 @@ public:
 
     // The millisecond clock the match reads; a test hands in its own.
     uint32_t (*clockSource)() = currentMillis;
-    uint32_t clockCarry = 0;        // added to readings taken after the clock wrapped or stepped back
+    uint32_t carriedMillis = 0;     // the time between the raw readings, added up (clockMillis)
     uint32_t lastClockReading = 0;  // the latest raw reading
 
     // One frame of the match: computer players, clock, countdowns, four

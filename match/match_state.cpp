@@ -35,9 +35,6 @@ enum : int16_t {
 enum : int32_t { OVER_DELAY_FRAMES = 60, PHYSICS_SUB_STEPS = 4, JUMP_BOOST = 130, JUMP_BOOST_FRAMES = 12 };
 enum : uint8_t { DEMO_LEVEL = LEVEL_EXPERT };
 
-// The reading of currentMillis starts again at 0 every 2^32 microseconds.
-constexpr uint32_t MILLIS_WRAP = 4294967;
-
 int32_t stageIndex(int32_t stage) { return limited(stage, 0, LAST_STAGE); }
 
 // The whole pixels of a 16.16 position, rounded down.
@@ -77,13 +74,13 @@ void placeWhole(OClip& clip, int px, int py) {
 
 uint32_t GGame::clockMillis() {
     const uint32_t reading = clockSource();
-    // A reading far below the previous one means the clock started again;
-    // one a little below it, a clock that stepped back (currentMillis never
-    // does, a clock handed in may): that counts as no time.
-    if (reading < lastClockReading && lastClockReading - reading > MILLIS_WRAP / 2) clockCarry += MILLIS_WRAP;
-    else if (reading < lastClockReading) clockCarry += lastClockReading - reading;
+    // A reading a little below the previous one is a clock that stepped
+    // back (currentMillis never does, a clock handed in may): that counts
+    // as no time. One far below it was taken after the wrap.
+    const bool steppedBack = reading < lastClockReading && lastClockReading - reading <= MILLIS_WRAP / 2;
+    if (!steppedBack) carriedMillis += millisBetween(lastClockReading, reading);
     lastClockReading = reading;
-    return reading + clockCarry;
+    return carriedMillis;
 }
 
 uint8_t GGame::matchLevel() const {

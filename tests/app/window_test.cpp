@@ -142,19 +142,22 @@ TEST_F(ShellWindow, AMissingShortOrDamagedSettingsFileGivesDefaults) {
 }
 
 TEST_F(ShellWindow, TheTitleEndsByItselfOnceFiveSecondsHavePassed) {
-    // Started just before the millisecond clock wraps: the time still counts.
-    for (uint32_t start : {1000u, 0xFFFFF000u}) {
+    // Started just before the millisecond clock starts again at 0: the
+    // readings after the wrap are still the time that passed.
+    for (uint32_t start : {1000u, MILLIS_WRAP - 67, uint32_t(MILLIS_WRAP)}) {
         SCOPED_TRACE(start);
         open(start);
-        windowMillis() = start + 5000;
-        window->onTick(30);
-        EXPECT_EQ(game().mode(), MODE_TITLE);
-        windowMillis() = start + 5001;
+        for (uint32_t passed : {117u, 4980u, 5000u}) {
+            windowMillis() = test::millisAfter(start, passed);
+            window->onTick(30);
+            EXPECT_EQ(game().mode(), MODE_TITLE) << passed << " ms after the start";
+        }
+        windowMillis() = test::millisAfter(start, 5001);
         window->onTick(30);
         EXPECT_EQ(game().mode(), MODE_PLAYING);
         EXPECT_EQ(std::count(log.begin(), log.end(), "command 102"), 1);
         // Only once: the title never comes back.
-        windowMillis() = start + 9000;
+        windowMillis() = test::millisAfter(start, 9000);
         window->onTick(30);
         EXPECT_EQ(std::count(log.begin(), log.end(), "command 102"), 1);
         window.reset();

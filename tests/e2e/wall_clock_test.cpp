@@ -21,11 +21,11 @@
 #include "harness.h"
 #include "match/match_record.h"
 #include "match/settings.h"
+#include "support/faketime.h"
 
 namespace {
 
 constexpr e2e::Area CLOCK = {284, 44, 72, 16};  // minutes and seconds
-constexpr char FAKETIME_LIBRARY[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -52,7 +52,7 @@ TEST(WallClock, AStepBackInARallyReachesNeitherTheMatchNorItsFiles) {
     e2e::Install data{e2e::gamePath(), false};
     if (!s.displayOk() || !e2e::GameArt::get().ok() || !data.linkBuildArt())
         GTEST_SKIP() << "needs Xvfb and the build's archive";
-    if (access(FAKETIME_LIBRARY, R_OK) != 0) GTEST_SKIP() << "needs libfaketime (Debian's faketime)";
+    if (access(test::FAKETIME_LIBRARY, R_OK) != 0) GTEST_SKIP() << "needs libfaketime (Debian's faketime)";
 
     // Autosave on, so that the close keeps the match.
     GSettings settings;
@@ -69,7 +69,7 @@ TEST(WallClock, AStepBackInARallyReachesNeitherTheMatchNorItsFiles) {
     writeText(offset, "+0\n");
     const char* sanitizer = getenv("ASAN_OPTIONS");
     const std::vector<std::string> environment = {
-        std::string("LD_PRELOAD=") + FAKETIME_LIBRARY,
+        std::string("LD_PRELOAD=") + test::FAKETIME_LIBRARY,
         "FAKETIME_TIMESTAMP_FILE=" + offset,
         "FAKETIME_NO_CACHE=1",
         "FAKETIME_DONT_FAKE_MONOTONIC=1",

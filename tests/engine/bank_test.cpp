@@ -166,34 +166,6 @@ TEST_F(BankTest, OtherKindsAreReadButMakeNoImage) {
     delete bank;
 }
 
-// A header that cannot be read, whatever stands in its place, gives an
-// empty bank; what is not a regular file is not even opened (a FIFO would
-// hold the start until something wrote to it).
-TEST_F(BankTest, AHeaderThatCannotBeReadGivesAnEmptyBankAndAMessage) {
-    const std::string path = dir + "/bmst.bin";
-    struct Case {
-        const char* name;
-        std::function<void()> make;
-    } cases[] = {
-        {"missing", [] {}},
-        {"a folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }},
-        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        errors.clear();
-        std::filesystem::remove_all(path);
-        c.make();
-        OResourceBank* bank = OResourceBank::create("640x480");
-        EXPECT_EQ(bank->itemCount, 0);
-        EXPECT_EQ(bank->imageCount, 0);
-        EXPECT_EQ(bank->image(0), nullptr);
-        EXPECT_EQ(bank->width(0), 0);
-        EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file bmst.bin!"});
-        delete bank;
-    }
-}
-
 TEST_F(BankTest, MissingDataFileKeepsTheItemsBeforeIt) {
     header(3, 4);
     write("bmdt0.bin", Bytes().record(0, 1, 1, 0, 3, 5, true).record(0, 1, 1, 0, 3, 6, true));
@@ -352,39 +324,53 @@ TEST_F(BankTest, EachDamagedFileIsSaidOnceAndTheOthersAreRead) {
     delete bank;
 }
 
-// A data file that cannot be read, whatever stands in its place, ends the
-// reading as a missing one does: the items of the files after it never
-// take its numbers, so no picture is drawn with another's frame. What is
-// not a regular file is not even opened.
-TEST_F(BankTest, ADataFileThatCannotBeReadEndsTheReading) {
-    const std::string path = dir + "/bmdt1.bin";
+// A file of the archive that cannot be read, whatever stands in its place,
+// is said. A header gives an empty bank; a data file ends the reading as a
+// missing one does: the items of the files after it never take its
+// numbers, so no picture is drawn with another's frame. What is not a
+// regular file is not even opened (a FIFO would hold the start until
+// something wrote to it).
+TEST_F(BankTest, AnArchiveFileThatCannotBeReadIsSaid) {
     struct Case {
         const char* name;
-        std::function<void()> make;
-        std::string said;
+        std::function<void(const char* path)> make;  // what stands in the file's place
+        std::string why;  // said after a data file's path; empty: it is missing
     } cases[] = {
-        {"missing", [] {}, "Cannot open file " + path},
-        {"a folder", [&] { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }, "Cannot read file " + path + ": it is a folder"},
-        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
-         "Cannot read file " + path + ": it is not a regular file"},
-        {"a link to a device", [&] { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
-         "Cannot read file " + path + ": it is not a regular file"},
+        {"missing", [](const char*) {}, ""},
+        {"a folder", [](const char* path) { ASSERT_EQ(mkdir(path, 0755), 0); }, ": it is a folder"},
+        {"a FIFO", [](const char* path) { ASSERT_EQ(mkfifo(path, 0644), 0); }, ": it is not a regular file"},
+        {"a link to a device", [](const char* path) { ASSERT_EQ(symlink("/dev/zero", path), 0); },
+         ": it is not a regular file"},
     };
-    header(3, 3);
-    write("bmdt0.bin", Bytes().record(0, 1, 1, 0, 3, 10, true));
-    write("bmdt2.bin", Bytes().record(0, 1, 1, 0, 3, 30, true));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        errors.clear();
-        std::filesystem::remove_all(path);
-        c.make();
-        OResourceBank* bank = OResourceBank::create("640x480");
-        EXPECT_EQ(bank->itemCount, 3);
-        ASSERT_EQ(bank->imageCount, 1);
-        EXPECT_EQ(firstByte(bank->image(0)), 10);
-        EXPECT_EQ(errors, std::vector<std::string>{c.said});
-        delete bank;
-    }
+    const std::string headerPath = dir + "/bmst.bin", dataPath = dir + "/bmdt1.bin";
+    for (const Case& c : cases)
+        for (bool ofHeader : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (ofHeader ? " for the header" : " for a data file"));
+            for (const std::string& path : {headerPath, dataPath}) std::filesystem::remove_all(path);
+            header(3, 3);
+            write("bmdt0.bin", Bytes().record(0, 1, 1, 0, 3, 10, true));
+            write("bmdt1.bin", Bytes().record(0, 1, 1, 0, 3, 20, true));
+            write("bmdt2.bin", Bytes().record(0, 1, 1, 0, 3, 30, true));
+            const std::string& path = ofHeader ? headerPath : dataPath;
+            std::filesystem::remove_all(path);
+            c.make(path.c_str());
+            errors.clear();
+            OResourceBank* bank = OResourceBank::create("640x480");
+            if (ofHeader) {
+                EXPECT_EQ(bank->itemCount, 0);
+                EXPECT_EQ(bank->imageCount, 0);
+                EXPECT_EQ(bank->image(0), nullptr);
+                EXPECT_EQ(bank->width(0), 0);
+                EXPECT_EQ(errors, std::vector<std::string>{"Cannot open file bmst.bin!"});
+            } else {
+                EXPECT_EQ(bank->itemCount, 3);
+                EXPECT_EQ(bank->imageCount, 1);
+                EXPECT_EQ(firstByte(bank->image(0)), 10);
+                const std::string said = c.why.empty() ? "Cannot open file " + path : "Cannot read file " + path + c.why;
+                EXPECT_EQ(errors, std::vector<std::string>{said});
+            }
+            delete bank;
+        }
 }
 
 // An empty data file holds no records: that is damage only when records

@@ -41,10 +41,10 @@ struct Conversion {
     std::vector<uint8_t> surface = std::vector<uint8_t>(W * 3 * H, 0);
     std::vector<uint8_t> image;
 
-    Conversion(int depth, int bytesPerPixel, uint32_t r, uint32_t g, uint32_t b) {
-        format.depth = depth;
-        format.bytesPerPixel = bytesPerPixel;
-        format.setMasks(r, g, b);
+    // The format as the display's start-up makes it: from the visual's
+    // class, depth, pixel size and masks.
+    Conversion(int depth, int bytesPerPixel, uint32_t r, uint32_t g, uint32_t b)
+        : format(OVisualFormat{depth, bytesPerPixel, OVisualFormat::VISUAL_TRUE_COLOUR, r, g, b}) {
         image.assign(size_t(W * H * bytesPerPixel), 0xEE);
     }
     void set(int x, int y, uint32_t colour) {
@@ -298,7 +298,8 @@ TEST(DisplayFormat, EveryWidthAndOffsetConvertsAsThePerPixelRule) {
 
 // The window takes the root visual when it can be drawn on, else a
 // TrueColor visual that can, of the root's depth first, else the deepest;
-// a screen with none keeps the root visual, which is then refused.
+// a screen with none keeps the root visual, which is then refused. Each
+// visual is judged by its class, depth, pixel size and masks alone.
 TEST(DisplayFormat, ChoosesTheRootVisualOrElseADrawableTrueColourOne) {
     enum { TRUE_COLOUR = ODisplayFormat::VISUAL_TRUE_COLOUR, DIRECT = ODisplayFormat::VISUAL_DIRECT_COLOUR,
            PSEUDO = ODisplayFormat::VISUAL_PSEUDO_COLOUR };
@@ -334,14 +335,8 @@ TEST(DisplayFormat, ChoosesTheRootVisualOrElseADrawableTrueColourOne) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        std::vector<ODisplayFormat> formats(k.visuals.size());
-        for (size_t i = 0; i < k.visuals.size(); ++i) {
-            const Visual& v = k.visuals[i];
-            formats[i].visualClass = v.visualClass;
-            formats[i].depth = v.depth;
-            formats[i].bytesPerPixel = v.bytesPerPixel;
-            formats[i].setMasks(v.r, v.g, v.b);
-        }
+        std::vector<OVisualFormat> formats;
+        for (const Visual& v : k.visuals) formats.push_back({v.depth, v.bytesPerPixel, v.visualClass, v.r, v.g, v.b});
         const int chosen = chooseVisual(formats.data(), int(formats.size()), k.root);
         EXPECT_EQ(chosen, k.chosen);
     }

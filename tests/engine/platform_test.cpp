@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/platform.h"
+#include "support/faketime.h"
+#include "support/fixtures.h"
 
 TEST(Keys, KeysymsMapToEngineCodes) {
     struct Case {
@@ -40,16 +46,48 @@ TEST(Clock, WrapsWithinItsRange) {
     EXPECT_GT(millisFromClock(4294, 967296) - millisFromClock(4294, 967295), 4000000000u);
 }
 
-// The reading comes from the monotonic clock, which never steps, and not
-// from the time of day: it lies between two readings of that clock.
-TEST(Clock, ReadsTheMonotonicClock) {
-    auto monotonic = [] {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return millisFromClock(uint64_t(now.tv_sec), uint32_t(now.tv_nsec / 1000));
+// Two readings are compared across the wrap: the readings after it are
+// still the time that passed since the one before it.
+TEST(Clock, ReadingsAreComparedAcrossTheWrap) {
+    struct Case {
+        const char* name;
+        uint32_t earlier, later, between;
+    } cases[] = {
+        {"no wrap", 1000, 6001, 5001},
+        {"the same reading", 77, 77, 0},
+        {"67 ms before the wrap, 117 ms later", MILLIS_WRAP - 67, 50, 117},
+        {"the last reading before the wrap, then the first after it", millisFromClock(4294, 967295),
+         millisFromClock(4294, 967296), 0},
+        {"5 s across the wrap", millisFromClock(4294, 967000), millisFromClock(4299, 967296), 5000},
+        {"almost a whole wrap", 1, 0, MILLIS_WRAP - 1},
     };
-    const uint32_t before = monotonic(), reading = currentMillis(), after = monotonic();
-    if (after < before) GTEST_SKIP() << "the reading started again at 0 in between";
-    EXPECT_GE(reading, before);
-    EXPECT_LE(reading, after);
+    for (const Case& c : cases) EXPECT_EQ(millisBetween(c.earlier, c.later), c.between) << c.name;
+}
+
+// A step of the time of day (a correction from the network, a clock set
+// by hand) never moves the reading: a program under libfaketime, which
+// moves only the time of day, steps it back 10 minutes between two
+// readings.
+TEST(Clock, AStepOfTheTimeOfDayDoesNotMoveTheReading) {
+    if (access(test::FAKETIME_LIBRARY, R_OK) != 0) GTEST_SKIP() << "needs libfaketime (Debian's faketime)";
+    const std::string offset = test::temporaryDirectory() + "offset";
+    FILE* f = fopen(offset.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("+0\n", f);
+    fclose(f);
+    // Under the sanitizer libfaketime comes ahead of the sanitizer's own library.
+    const char* sanitizer = getenv("ASAN_OPTIONS");
+    const std::string command = std::string("LD_PRELOAD='") + test::FAKETIME_LIBRARY + "' FAKETIME_TIMESTAMP_FILE='" +
+                                offset + "' FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS='" +
+                                (sanitizer ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0' '" +
+                                SANDY_CLOCK_PROBE + "' '" + offset + "'";
+    FILE* probe = popen(command.c_str(), "r");
+    ASSERT_NE(probe, nullptr);
+    unsigned first = 0, second = 0;
+    long long dayBefore = 0, dayAfter = 0;
+    const int read = fscanf(probe, "%u %u %lld %lld", &first, &second, &dayBefore, &dayAfter);
+    ASSERT_EQ(pclose(probe), 0);
+    ASSERT_EQ(read, 4);
+    ASSERT_LE(dayAfter - dayBefore, -590) << "the time of day went back 10 minutes";
+    EXPECT_LT(millisBetween(first, second), 1000u) << first << " then " << second;
 }

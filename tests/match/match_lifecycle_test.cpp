@@ -545,18 +545,25 @@ TEST_F(LifecycleTest, TheDemoRecordsNothingAndLeavesTheMatchsSettings) {
 }
 
 TEST_F(LifecycleTest, TimeInDialogsStaysOffTheClock) {
-    g->newGame();
-    test::startRally(*g);
-    test::putBall(*g, 320, 420);
-    host.frame();
-    const int32_t before = g->elapsedMillis;
-    g->pause();
-    EXPECT_EQ(g->menuButton->visible, 1) << "the menu button looks pressed";
-    test::fakeMillis += 30000;
-    g->resume();
-    EXPECT_EQ(g->menuButton->visible, 0);
-    host.frame();
-    EXPECT_EQ(g->elapsedMillis, before + 30);
+    // A dialog held for 30 s, also one opened 67 ms before the millisecond
+    // clock starts again at 0 and closed after it.
+    for (uint32_t opened : {1000u, MILLIS_WRAP - 67}) {
+        SCOPED_TRACE(opened);
+        test::fakeMillis = opened - 30;
+        g->newGame();
+        test::startRally(*g);
+        test::putBall(*g, 320, 420);
+        host.frame();
+        ASSERT_EQ(test::fakeMillis, opened);
+        const int32_t before = g->elapsedMillis;
+        g->pause();
+        EXPECT_EQ(g->menuButton->visible, 1) << "the menu button looks pressed";
+        test::fakeMillis = test::millisAfter(opened, 30000);
+        g->resume();
+        EXPECT_EQ(g->menuButton->visible, 0);
+        host.frame();
+        EXPECT_EQ(g->elapsedMillis, before + 30);
+    }
 
     // On the result screen the clock is left alone.
     g->setState(MATCH_OVER);

@@ -7,6 +7,7 @@
 
 #include "engine/bank.h"
 #include "engine/image.h"
+#include "engine/platform.h"
 #include "engine/surface.h"
 #include "engine/window.h"
 
@@ -43,6 +44,13 @@ inline void setPixel(OImage* image, int x, int y, uint32_t colour) {
     p[0] = uint8_t(colour);
     p[1] = uint8_t(colour >> 8);
     p[2] = uint8_t(colour >> 16);
+}
+
+// The reading of currentMillis `ms` after `reading` (less than a wrap):
+// past MILLIS_WRAP the readings start again from 0.
+inline uint32_t millisAfter(uint32_t reading, uint32_t ms) {
+    const uint64_t later = uint64_t(reading) + ms;
+    return uint32_t(later > MILLIS_WRAP ? later - MILLIS_WRAP : later);
 }
 
 // A window with a surface and no display; every present is counted.
