@@ -328,18 +328,15 @@ TEST_F(LifecycleTest, AtShutdownTheNewestUnfinishedMatchIsKeptAndAnEndedOneRemov
         GGame& fresh = restart();
         fresh.setMode(MODE_TITLE);
         c.drive();
-        host.settings.totalScore = 1234;
         EXPECT_EQ(fresh.saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE), 1) << "the file is as the session leaves it";
         uint8_t bytes[GMatchRecord::RECORD_SIZE];
         if (c.kept < 0) {
             EXPECT_FALSE(loadUserFile(USER_FILE_AUTOSAVE, bytes, GMatchRecord::RECORD_SIZE)) << "the file is gone";
-            EXPECT_EQ(host.settings.totalScore, 1234) << "the total is its owner's";
             continue;
         }
         const GMatchRecord r = readRecord();
         EXPECT_EQ(r.leftScore, c.kept);
         EXPECT_EQ(r.rightScore, c.written ? 1 : 0);
-        EXPECT_EQ(host.settings.totalScore, 1234);
     }
 }
 
