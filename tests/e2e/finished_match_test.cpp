@@ -57,14 +57,18 @@ struct SavedMatch {
         s.tap(XK_Return);
         return e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); }) ? w : 0;
     }
-    // A World Cup resumed in its second stage at 4:0 to the computer, with
-    // a total of 5000 from the first and the name "Lobbo" remembered,
-    // played until the stage is lost: the window on the result screen, or 0.
-    Window loseSecondCupStage() {
+    // A World Cup saved in its second stage at 4:0 to the computer, with a
+    // total of 5000 from the first and the name "Lobbo" remembered.
+    bool writeSecondCupStage() {
         settings.level = LEVEL_WORLD_CUP;
         settings.totalScore = 5000;
         strcpy(settings.playerName, "Lobbo");
-        if (!write(4, 1)) return 0;
+        return write(4, 1);
+    }
+    // That World Cup resumed and played until the stage is lost: the window
+    // on the result screen, or 0.
+    Window loseSecondCupStage() {
+        if (!writeSecondCupStage()) return 0;
         const Window w = play();
         return w && e2e::waitForLossServingWhenAsked(s, w, 90000) ? w : 0;
     }
@@ -289,10 +293,7 @@ class CutShortExit : public testing::TestWithParam<Cut> {};
 TEST_P(CutShortExit, NeverCountsAResultTwiceNorResumesAFinishedMatch) {
     SavedMatch m;
     if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
-    m.settings.level = LEVEL_WORLD_CUP;
-    m.settings.totalScore = 5000;
-    strcpy(m.settings.playerName, "Lobbo");
-    ASSERT_TRUE(m.write(4, 1));
+    ASSERT_TRUE(m.writeSecondCupStage());
     const int flush = GetParam().flush;
     std::string folder = e2e::userFolder(m.s);
     folder.pop_back();
@@ -425,10 +426,7 @@ TEST(FinishedMatch, AutosaveTurnedOffOnTheResultScreenLeavesNoSavedMatch) {
 TEST(FinishedMatch, ContinueNeverBringsBackAFinishedMatch) {
     SavedMatch m;
     if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
-    m.settings.level = LEVEL_WORLD_CUP;
-    m.settings.totalScore = 5000;
-    strcpy(m.settings.playerName, "Lobbo");
-    ASSERT_TRUE(m.write(4, 1));
+    ASSERT_TRUE(m.writeSecondCupStage());
     const Window w = m.play();
     ASSERT_NE(w, 0u) << m.s.errors();
     ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "the saved match is resumed";

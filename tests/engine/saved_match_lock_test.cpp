@@ -18,59 +18,12 @@
 #include "engine/saved_match_lock.h"
 #include "engine/text.h"
 #include "support/fixtures.h"
+#include "support/other_copy.h"
 
 namespace {
 
-// Takes the lock as any process could, through a description of its own;
-// true when it holds it (the descriptor is left open).
-bool lockByHand(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDWR);
-    return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
-}
-
-// Another copy of the game: a child process that asks for the lock, tells
-// its answer and keeps what it took until it is let go. A child begins with
-// what this process remembers, so one that asks holdSavedMatches must be
-// made before this process has asked for the same folder.
-class OtherCopy {
-public:
-    explicit OtherCopy(std::function<bool()> take = holdSavedMatches, bool unprivileged = false) {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        child = fork();
-        if (child == 0) {
-            close(ready[0]);
-            close(release[1]);
-            if (unprivileged && geteuid() == 0 &&
-                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(3);
-            const char answer = take() ? 'y' : 'n';
-            if (write(ready[1], &answer, 1) != 1) _exit(1);
-            char c;
-            while (read(release[0], &c, 1) < 0 && errno == EINTR) {
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        char c = 0;
-        if (child > 0 && read(ready[0], &c, 1) == 1) answer = c;
-        close(ready[0]);
-    }
-    ~OtherCopy() { end(); }
-    // The copy ends (its lock goes with it).
-    void end() {
-        if (child <= 0) return;
-        close(release[1]);
-        waitpid(child, nullptr, 0);
-        child = -1;
-    }
-    char answer = '?';  // 'y' it holds the matches, 'n' refused, '?' it failed
-
-private:
-    pid_t child = -1;
-    int release[2] = {-1, -1};
-};
+using test::lockByHand;
+using test::OtherCopy;
 
 class SavedMatchLockTest : public ::testing::Test {
 protected:
@@ -97,7 +50,7 @@ protected:
 // once the first has ended (the first may have saved its match at exit).
 // The lock goes with the copy that held it.
 TEST_F(SavedMatchLockTest, OneRunningCopyHoldsTheSavedMatches) {
-    OtherCopy first;
+    OtherCopy first(holdSavedMatches);
     ASSERT_EQ(first.answer, 'y');
     testing::internal::CaptureStderr();
     const bool refused = !holdSavedMatches();

@@ -31,6 +31,7 @@
 #include "engine/text.h"
 #include "engine/write_signals.h"
 #include "support/fixtures.h"
+#include "support/other_copy.h"
 
 namespace {
 
@@ -435,49 +436,6 @@ TEST_F(UserFileTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(back, OLD) << "the record stays";
 }
 
-namespace {
-
-// A child process that holds an exclusive lock on a file, as a save running
-// in another copy of the game holds its temporary file, until it dies.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& path) {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        child = fork();
-        if (child == 0) {
-            close(ready[0]);
-            close(release[1]);
-            const int fd = open(path.c_str(), O_RDWR);
-            const char answer = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-            if (write(ready[1], &answer, 1) != 1) _exit(1);
-            char c;
-            while (read(release[0], &c, 1) < 0 && errno == EINTR) {}
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        char answer = 'n';
-        held = child > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
-        close(ready[0]);
-    }
-    ~LockHolder() { let(); }
-    // Lets the lock go: the child ends.
-    void let() {
-        if (child <= 0) return;
-        close(release[1]);
-        waitpid(child, nullptr, 0);
-        child = -1;
-    }
-    bool held = false;
-
-private:
-    pid_t child = -1;
-    int release[2] = {-1, -1};
-};
-
-}  // namespace
-
 // A temporary file whose lock a running save holds stays, however old it
 // looks: the copy of the game saving it may run on a machine whose clock is
 // ahead, or be slow. Once its holder is gone it is a leftover like any other.
@@ -485,11 +443,12 @@ TEST_F(UserFileTest, ATemporaryHeldByARunningSaveStays) {
     const std::string name = user + "000050.bin.1234abcd.tmp";
     writeFile(name, {5});
     age(name, 3600);
-    LockHolder save(name);
-    ASSERT_TRUE(save.held);
+    // Another copy's save holds its temporary file's lock.
+    test::OtherCopy save([&] { return test::lockByHand(name); });
+    ASSERT_TRUE(save.holds());
     removeLeftoverTemporaries();
     EXPECT_EQ(snapshot(user), (std::map<std::string, std::string>{{"000050.bin.1234abcd.tmp", "file:\x05"}}));
-    save.let();
+    save.end();
     removeLeftoverTemporaries();
     EXPECT_TRUE(snapshot(user).empty());
 }
