@@ -3,9 +3,10 @@
 // The input is per-user file 0 as it lies on disk (scrambled), written into
 // a per-user folder of the process's own and resumed by GGame::loadMatch,
 // as leaving the title does with autosave on. The loader reads the first
-// 48 bytes only; the bytes after them, which no loader reads, choose the
-// settings it is resumed under (level, match length, the human's side), so
-// that the fuzzer can pair a record with every kind of match.
+// 48 bytes, and the 4 after them as a World Cup point's total when the file
+// holds them; the first bytes after the 48 also choose the settings it is
+// resumed under (level, match length, the human's side), so that the fuzzer
+// can pair a record with every kind of match.
 //
 // A record that cannot be resumed must leave the game on the title; one
 // that is resumed must give a match that can stand so, and play on with the
@@ -39,6 +40,8 @@ void checkResumed(const GGame& game) {
         FUZZ_CHECK(head->score >= 0 && head->score <= GMatchRecord::SCORE_LIMIT);
     FUZZ_CHECK(game.elapsedMillis >= 0 && game.elapsedMillis <= GLevelStats::VALUE_LIMIT);
     FUZZ_CHECK(game.serverHead != game.receiverHead);
+    const int32_t total = game.resources->result.total();
+    FUZZ_CHECK(total >= 0 && total <= GSettings::TOTAL_SCORE_LIMIT);
 }
 
 }  // namespace
