@@ -58,8 +58,11 @@
 // failure can separate: resumed with another point's total, a won stage
 // would count twice or be lost. So a cup's saved point carries the total it
 // belongs to (GMatchRecord::total), and resuming it takes that total, never
-// file 50's. A saved match written before the total was carried (48 bytes)
-// resumes with file 50's total, as it always did.
+// file 50's. The settings name the cup point their own total belongs to
+// (GSettings::cupPointTie, noted as the exit writes them): a saved point
+// written before the total was carried (48 bytes) resumes with file 50's
+// total, as it always did, unless file 50 names another point; then it is
+// not resumed, and that is said.
 //
 // The exit commits in this order, each only after the one before has run
 // (each runs whichever failed before it):
