@@ -118,7 +118,13 @@ void blockQuitSignals(sigset_t* previous) {
     pthread_sigmask(SIG_BLOCK, &set, previous);
 }
 
-void cutOnQuitDeadline(int descriptor) { deadlineDescriptor = descriptor; }
+void cutOnQuitDeadline(int descriptor) {
+    deadlineDescriptor = descriptor;
+    // With nothing left to cut the deadline has no work: an alarm that
+    // came later would only break into the process's last steps (a
+    // sanitizer's leak check stops the world to run).
+    if (descriptor < 0 && quitSignalled()) alarm(0);
+}
 
 bool quitDeadlineCut() { return deadlineCut; }
 

@@ -52,7 +52,8 @@ int quitSignalDescriptor();
 // A thread made in between inherits the blocked mask.
 void blockQuitSignals(sigset_t* previous);
 // The descriptor (a socket) that the deadline shuts down both ways; -1 for
-// none. The deadline itself comes only after a quit signal.
+// none, which also stops a deadline already set. The deadline itself comes
+// only after a quit signal.
 void cutOnQuitDeadline(int descriptor);
 // True once the deadline has shut that descriptor down.
 bool quitDeadlineCut();

@@ -65,6 +65,11 @@ struct QuitRequest {
     const char* name;
     bool onTerminal;  // the game started by a terminal of its own
     void (*send)(e2e::Session& s, e2e::Terminal& terminal);
+    // It sends SIGCONT. A sanitizer build's leak check at the program's end
+    // stops the program through ptrace, and a SIGCONT that arrives then
+    // undoes that stop and leaves the check waiting for ever: such a game
+    // runs without the check.
+    bool continues = false;
 };
 
 void PrintTo(const QuitRequest& c, std::ostream* out) { *out << c.name; }
@@ -82,7 +87,8 @@ const QuitRequest QUIT_REQUESTS[] = {
          std::this_thread::sleep_for(std::chrono::milliseconds(5));
          s.signal(SIGHUP);
          s.signal(SIGCONT);
-     }},
+     },
+     true},
     {"Ctrl-C twice 5 ms apart", false,
      [](e2e::Session& s, e2e::Terminal&) {
          s.signal(SIGINT);
@@ -93,7 +99,8 @@ const QuitRequest QUIT_REQUESTS[] = {
      [](e2e::Session& s, e2e::Terminal&) {
          for (int i = 0; i < 50; ++i) s.signal(SIGTERM);
      }},
-    {"the terminal window closed", true, [](e2e::Session&, e2e::Terminal& terminal) { terminal.hangUp(); }},
+    // The hang-up reaches the game with SIGHUP and SIGCONT.
+    {"the terminal window closed", true, [](e2e::Session&, e2e::Terminal& terminal) { terminal.hangUp(); }, true},
     // The shell sends its stopped job SIGHUP and SIGCONT; then, the shell
     // gone, the hang-up reaches the orphaned job with SIGHUP and SIGCONT.
     {"stopped with Ctrl-Z then the terminal closed", false,
@@ -105,7 +112,8 @@ const QuitRequest QUIT_REQUESTS[] = {
          std::this_thread::sleep_for(std::chrono::milliseconds(5));
          s.signal(SIGHUP);
          s.signal(SIGCONT);
-     }},
+     },
+     true},
 };
 
 class QuitRequestTest : public testing::TestWithParam<QuitRequest> {};
@@ -125,8 +133,13 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
     ASSERT_TRUE(!c.onTerminal || !terminal.slaveName().empty()) << "no pseudo-terminal";
     const std::string folder = e2e::userFolder(s);
     // Starts the game, leaves the title and waits for the match resumed.
+    const char* sanitizer = getenv("ASAN_OPTIONS");
+    const std::vector<std::string> environment = {
+        c.continues ? "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0" : "ASAN_OPTIONS"};
     auto resume = [&](const std::string& onTerminal) {
-        if (!s.start(data.program, "", "", {}, std::nullopt, onTerminal)) return Window(0);
+        if (!s.start(data.program, "", "", c.continues ? environment : std::vector<std::string>{}, std::nullopt,
+                     onTerminal))
+            return Window(0);
         const Window w = s.waitForWindow("Sandy Lobbo");
         if (!w || !e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); })) return Window(0);
         s.tap(XK_Return);
