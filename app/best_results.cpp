@@ -1,8 +1,9 @@
 // Best-results entry and results submission: the application window's
 // commands that join a finished match's result to its level's table and the
-// table to the online contest. The result itself, its states and the order
-// in which it is committed are the owner's (match/result.h); here are the
-// name it is entered under and what the player sees.
+// table to the online contest. The result itself, its states and its ways
+// out are the owner's (match/result.h); the whole road of a result is told
+// at the top of app/main.cpp. Here are the check, the keyboard that asks for
+// the name, what the result reads of it, and what the player sees.
 //
 // Road of an entry: game over -> CMD_TOP10_CHECK (checkFinishedMatch) -> the
 // keyboard ("Enter your name:", the remembered name, at most 25 characters)
@@ -12,12 +13,6 @@
 // instead, and the next tick's check, finding the result spent, starts the
 // match). A result that does not qualify, a cancelled keyboard and two
 // players start a new match at once.
-//
-// Every other way out of a finished match goes through leaveFinishedMatch,
-// which enters a result that qualifies under the name the keyboard holds
-// (the session ends while it asks) or would have offered (the match is left
-// before it asked), so that a result is entered once, in the table of the
-// level it was played at, whatever changes afterwards.
 #include <cstdio>
 
 #include "app/window.h"
@@ -56,8 +51,8 @@ void offerRememberedName(char* buffer, const GSettings& settings) {
 
 void GWindow::checkFinishedMatch() {
     GResult& result = resources->result;
+    // Nothing to enter: the new match leaves the finished one.
     if (!result.qualifies()) {
-        result.leave(nullptr);
         if (game) game->newGame();
         return;
     }
@@ -72,38 +67,28 @@ void GWindow::checkFinishedMatch() {
 }
 
 void GWindow::enterTypedName() {
-    ITop10Table::cleanName(nameBuffer, NAME_ENTRY_LIMIT);
-    resources->result.leave(nameBuffer);
+    resources->result.leave();
     // A table that could not be written shows what its file holds.
     showBestResults(CMD_NEW_GAME);
 }
 
 void GWindow::showBestResults(int command) { pushDialog(ITop10Wnd::create(this, int16_t(command))); }
 
-bool GWindow::leaveFinishedMatch() {
-    if (!resources || !resources->settings) return true;
-    GResult& result = resources->result;
-    const char* name = nullptr;
-    if (result.state == RESULT_FINISHED) {
-        // Not asked for yet: the name the keyboard would have offered,
-        // confirmed at once; none remembered enters "Anonymous".
-        offerRememberedName(nameBuffer, *resources->settings);
-        name = nameBuffer;
-    } else if (result.state == RESULT_CONFIRMED) {
-        // The keyboard's Ok gave the name; the result holds it.
-        name = result.confirmedName;
-    } else if (result.state == RESULT_ASKED && nameEntry) {
-        // The keyboard decides: its field as its Ok would take it, unless
-        // its Cancel was chosen.
-        const bool closing = nameEntry->state == DIALOG_CLOSING || nameEntry->state == DIALOG_CLOSED;
-        if (!(closing && nameEntry->cancelled)) {
-            if (nameEntry->edit && nameEntry->edit->text)
-                textCopyN(nameBuffer, nameEntry->edit->text, NAME_BUFFER_SIZE - 1);
-            ITop10Table::cleanName(nameBuffer, NAME_ENTRY_LIMIT);
-            name = nameBuffer;
-        }
-    }
-    return result.leave(name);
+const char* GWindow::offeredName() {
+    offerRememberedName(offered, *resources->settings);
+    return offered;
+}
+
+const char* GWindow::typedName() {
+    if (!nameEntry) return nullptr;
+    // The keyboard decides: its field as its Ok would take it, unless its
+    // Cancel was chosen.
+    const bool closing = nameEntry->state == DIALOG_CLOSING || nameEntry->state == DIALOG_CLOSED;
+    if (closing && nameEntry->cancelled) return nullptr;
+    const bool field = nameEntry->edit && nameEntry->edit->text;
+    textCopyN(typed, field ? nameEntry->edit->text : nameBuffer, NAME_BUFFER_SIZE - 1);
+    ITop10Table::cleanName(typed, NAME_ENTRY_LIMIT);
+    return typed;
 }
 
 int GWindow::contestLevelCode() const {

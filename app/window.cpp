@@ -24,6 +24,7 @@ GWindow::~GWindow() {
     // stops and joins the audio thread.
     delete game;
     game = nullptr;
+    if (resources) resources->result.names = nullptr;
 }
 
 IGame* GWindow::createGame() { return GGame::create(this, bank, clips, rects, resources); }
@@ -51,6 +52,9 @@ int GWindow::onCreate() {
     startTime = clockSource();
     game->onActivate();
     setQuickSound(settings.quickSound);
+    // A finished match's result is entered under the name this window's
+    // keyboard gives.
+    resources->result.names = this;
     // The first tick draws the title picture.
     return 1;
 }
@@ -58,20 +62,16 @@ int GWindow::onCreate() {
 void GWindow::onDestroy() {
     if (!resources || !resources->settings) return;
     GSettings& settings = *resources->settings;
-    // A finished match's result first, whatever autosave says: the name
-    // being typed, or the remembered one when none was asked for yet. Then
-    // what could not be saved before. Every save runs, whichever failed
-    // before it.
-    // (match/result.h gives the order of these commits and why.)
-    bool kept = leaveFinishedMatch();
+    // The session's end is a way out of a finished match too. Then the
+    // commits in the order the road of a result gives (app/main.cpp); every
+    // one runs, whichever failed before it.
+    bool kept = resources->result.leave();
     kept = resources->result.retryFailedCommits() && kept;
-    // The match next: the newest one not yet over, or none.
     if (game && settings.autosave == 1) kept = game->saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE) != 0 && kept;
-    // The statistics of the run reach the disk only here, with the World
-    // Cup point the total belongs to; a failure leaves the older file as it
-    // was and is said by the save itself.
-    if (game) game->tieTotalToNewestMatch();
-    kept = settings.save() && kept;
+    // The statistics of the run reach the disk only here; a failure leaves
+    // the older file as it was and is said by the save itself. Another copy
+    // holding the saved matches keeps the settings too (this one said so).
+    if (resources->savedMatches.held()) kept = settings.save() && kept;
     // Without a per-user folder nothing could be kept, and start-up has said so.
     exitSaveFailed = !kept && userDirectory[0] != 0;
     exitStatus = exitSaveFailed ? 1 : 0;
@@ -129,12 +129,7 @@ int GWindow::doCommand(int command) {
     int handled = 1;
     switch (command & 0xFF) {
     case CMD_NEW_GAME:
-        leaveFinishedMatch();
         if (settings) settings->matchStarted = 1;
-        handled = IWndManager::doCommand(command);
-        break;
-    case CMD_DEMO:
-        leaveFinishedMatch();
         handled = IWndManager::doCommand(command);
         break;
     case CMD_TOP10_CHECK: checkFinishedMatch(); break;
@@ -154,7 +149,6 @@ int GWindow::doCommand(int command) {
         pushDialog(GMenuWnd::create(this));
         break;
     case CMD_CONTINUE:
-        leaveFinishedMatch();
         if (!game || !game->loadMatch(USER_FILE_CONTINUE)) doCommand(CMD_NEW_GAME);
         break;
     case CMD_OPTIONS: pushDialog(GOptionsWnd::create(this, CMD_APPLY_OPTIONS)); break;

@@ -11,37 +11,34 @@
 //   the game's own operations, which the commands here call; the title is
 //   left once and never comes back.
 // - The match: the game's state byte, score and clock (match/game.h), set
-//   by its frames; a new match, the demo or a resumed one replaces it.
+//   by its frames; a new match, the demo or a resumed one replaces it. Its
+//   record holds its id, which every file it is saved in carries.
 // - The dialogs: the window manager's stack, pushed by the commands, popped
 //   once closed (popDialog); the name entry's keyboard is nameEntry from its
 //   push until its pop, where its Ok hands the name to the result.
 // - The running total and a finished match's result: resources->result
 //   (match/result.h), the only writer of the total; the match reports its
-//   points, stages and end to it, and every way out of a finished match
-//   calls leaveFinishedMatch, which enters a qualifying result once.
+//   points, stages and end to it, and result.h lists the ways out of a
+//   finished match. The road of a result is told in app/main.cpp.
 // - The remembered name: the settings' playerName, written when a result is
 //   entered under a name, kept in file 50.
-// - The saved match (file 0): written at exit with Autosave on for the
-//   newest unfinished match, removed at exit once that match has ended, and
-//   removed the moment a match whose earlier point it holds finishes.
-// - The match put aside by the demo (file 10000): written when the demo
-//   starts over a running match, read by the menu's Continue when the demo
-//   put none aside in this session, removed the moment a match whose earlier
-//   point it holds finishes; an older one never finished stays.
-// - Both saved matches are this copy's only while it holds their lock
-//   (engine/saved_match_lock.h); a second copy keeps none.
+// - The saved matches (file 0, kept at exit with Autosave on; file 10000,
+//   the match the demo put aside) and their lock: resources->savedMatches
+//   (match/saved_matches.h), their one owner, which removes every file of a
+//   match the moment it ends.
 // - The settings with the statistics: resources->settings, read at start-up,
-//   changed by the dialogs and the match, written at exit (file 50) with the
-//   World Cup point its total belongs to.
+//   changed by the dialogs and the match, written at exit (file 50) by the
+//   copy of the game that holds the saved matches.
 #pragma once
 #include <cstdint>
 
 #include "engine/platform.h"
 #include "interface/window_manager.h"
+#include "match/result.h"
 
 class IKeyboardWnd;
 
-class GWindow : public IWndManager {
+class GWindow : public IWndManager, public GResultName {
 public:
     enum : uint32_t {
         BACKGROUND_COLOUR = 0x3098F8,  // what every receiver fills its dirty areas with
@@ -73,9 +70,10 @@ public:
     // Leaves a finished match (its result entered when it qualifies), tries
     // again the commits that failed before, then (autosave on) keeps the
     // session's newest unfinished match in file 0 or removes file 0 when
-    // that match has ended, then writes the settings; notes in
-    // exitSaveFailed and exitStatus whether any of these saves failed.
-    // Draws nothing and makes no X call: the display may be gone.
+    // that match has ended, then writes the settings unless another copy
+    // holds the saved matches; notes in exitSaveFailed and exitStatus
+    // whether any of these saves failed. Draws nothing and makes no X call:
+    // the display may be gone.
     void onDestroy() override;
     // The best-results check of a finished match, the title's timeout, then
     // the window manager's tick.
@@ -87,8 +85,7 @@ public:
     // Escape opens the menu; anything else goes to the receiver.
     void onKeyDown(uint32_t keysym) override;
     // Runs an application command (low byte) or the window manager's; 1
-    // when handled. A new match, the demo or Continue first leaves a
-    // finished match. Afterwards the receiver fills with the background
+    // when handled. Afterwards the receiver fills with the background
     // colour.
     int doCommand(int command) override;
     // A dialog cancelled over a finished match starts a new match; the name
@@ -112,14 +109,12 @@ public:
     // Pushes the level's best-results table, which runs the command when it
     // closes.
     void showBestResults(int command);
-    // The one way out of a finished match, whatever leaves it: a result
-    // that qualifies is entered under the name confirmed with the keyboard's
-    // Ok, or the name being typed (the field as the keyboard's Ok would take
-    // it; nothing after its Cancel), or, when no name was asked for yet,
-    // under the remembered one, as the keyboard would have offered it. Then
-    // it is spent. Draws nothing and makes no X call. False when a save
-    // failed; nothing outside a finished match.
-    bool leaveFinishedMatch();
+    // The name a finished match's result is entered under, as the result
+    // asks for it: the remembered name as the keyboard offers it, and the
+    // keyboard's field as its Ok would take it (none after its Cancel, or
+    // without a keyboard).
+    const char* offeredName() override;
+    const char* typedName() override;
     // CMD_PUBLISH: opens the contest's address with the level's best result
     // encoded; nothing without a table file.
     void publishBestResult();
@@ -133,4 +128,8 @@ public:
 protected:
     // The game of this window: the match over the shared bank, lists and resources.
     virtual IGame* createGame();
+
+private:
+    char offered[NAME_BUFFER_SIZE] = {};  // what offeredName and typedName give
+    char typed[NAME_BUFFER_SIZE] = {};
 };

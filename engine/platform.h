@@ -137,6 +137,10 @@ bool reportSavedNotOnDisk(const char* path, int error);
 // and gives -1. Never waits for the browser, and leaves no zombie.
 int openUrl(const char* address);
 
+// A number that another run of the game, or another copy running now,
+// almost never repeats (the kernel's random source): for ids and names.
+uint32_t freshNumber();
+
 // Allocation hook, called by every factory with what it made.
 void onNew(const void* object);
 // Reporter for non-fatal failures: writes the text as one line on stderr.

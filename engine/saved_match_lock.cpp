@@ -57,8 +57,8 @@ bool holdSavedMatches() {
     const bool held = takeLock(folder + LOCK_NAME) != Lock::TAKEN_ELSEWHERE;
     answers[folder] = held;
     if (!held)
-        printError("another copy of the game holds the saved matches in %s: this one starts new matches and keeps "
-                   "none\n",
+        printError("another copy of the game holds the saved matches in %s: this one starts new matches and keeps no "
+                   "saved match, settings or statistics\n",
                    shownPath(folder.c_str()).c_str());
     return held;
 }

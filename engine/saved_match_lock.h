@@ -2,13 +2,15 @@
 // of the game at a time. Two copies started on one home folder would
 // otherwise both resume the same saved match and both finish it, and its
 // result would count twice. The copy that holds the lock resumes and keeps
-// saved matches; another starts new matches and keeps none.
+// saved matches and the settings; another starts new matches and keeps
+// neither (its settings written last would set the first copy's
+// statistics back).
 #pragma once
 
 // Takes the saved matches' lock for this copy of the game, once, and keeps
 // it until the process ends: an exclusive lock, never waited for, on the
-// file "saved-matches.lock" in the per-user folder (made with mode 0644 when
-// missing, never through a link, never written). True when this copy holds
+// file "saved-matches.lock" in the per-user folder (made when missing, with
+// mode 0644 less the umask, never through a link; it stays empty). True when this copy holds
 // it, and also when no lock can be made there at all (no per-user folder, a
 // read-only or full folder, a file system without locks, something other
 // than a file in its place): nothing can guard the matches then. False only

@@ -130,7 +130,7 @@ public:
     GFont fontLeft;                 // left-aligned
     GFont fontRight;                // right-aligned
     GFont fontCentre;               // centred
-    GMatchRecord record;            // the match as it would be resumed
+    GMatchRecord record;            // the match as it would be resumed, with its id
     int32_t steering = 0;           // pointer steering on
     int32_t subStepsSinceTouch = 0;
     GHead* lastToucher = nullptr;
@@ -275,10 +275,10 @@ public:
     void resume() override;
     // Resumes the match saved in per-user file n; 1 on success. Continue
     // (file 10000) in the demo takes the match the demo put aside in this
-    // session from memory. A missing, short or impossible record, a cup's
-    // point without its total that another total was kept for since, or a
-    // saved match that another copy of the game holds, changes nothing and
-    // gives 0.
+    // session from memory. A missing, short or impossible record, a match
+    // that has ended, a cup's point without its total that another total
+    // was kept for since, or a saved match that another copy of the game
+    // holds, changes nothing and gives 0.
     int loadMatch(int fileNumber) override;
     // Writes the record of the running match to per-user file n; 1 when
     // written, 0 outside a match, after it ended, or when the write failed
@@ -290,15 +290,6 @@ public:
     // when the write or the removal failed (the older file then stays), else
     // 1.
     int saveOrRemoveNewestMatch(int fileNumber) override;
-    // The settings' cupPointTie: the newest unfinished match's point when
-    // it is a World Cup's, 0 for any other; unchanged on the title.
-    void tieTotalToNewestMatch() override;
-
-    // What startDemo put aside: nothing yet, a running match (its record
-    // kept here) or a match that had ended.
-    enum : uint8_t { ASIDE_NONE, ASIDE_RUNNING, ASIDE_FINISHED };
-    uint8_t asideMatch = ASIDE_NONE;
-    GMatchRecord asideRecord;
 
     // The session's newest match: none yet, one that has ended, or one still
     // running, whose point goes into `point`.
@@ -306,12 +297,6 @@ public:
     uint8_t newestMatch(GMatchRecord& point) const;
     // The point as saved: a cup's with the total it belongs to.
     GMatchRecord recordToSave(const GMatchRecord& point) const;
-    // Writes the point to per-user file n (file 0 with its tie to file
-    // 10000) once this copy holds the saved matches; 1 when written.
-    int writeMatch(int fileNumber, const GMatchRecord& point);
-    // False, said in one line, for a cup's point without a total of its own
-    // when the settings' total belongs to another point.
-    bool totalFits(int fileNumber, const GMatchRecord& saved) const;
     // The match goes on from the point: mode, scores, clock, server, serve.
     void resumePoint(const GMatchRecord& saved);
 };

@@ -59,7 +59,4 @@ public:
         (void)fileNumber;
         return 1;
     }
-    // At shutdown, before the settings are written: notes in them which
-    // World Cup point their total belongs to. A bare game has none.
-    virtual void tieTotalToNewestMatch() {}
 };

@@ -3,19 +3,18 @@
 // take over changed options, switch between the title and the beach,
 // save and resume a running match through its record, and at shutdown keep
 // the session's newest unfinished match (in the demo, the one it put aside)
-// or remove the saved one once that match has ended. The saved matches
-// (files 0 and 10000) are this copy's only while it holds their lock: a
-// second copy on the same folder resumes, writes and removes none.
+// or remove the saved one once that match has ended. The files themselves
+// are the saved matches' owner's (saved_matches.h), which the match asks.
 #include <cstdint>
 #include <initializer_list>
 
 #include "engine/line_output.h"
 #include "engine/platform.h"
-#include "engine/saved_match_lock.h"
 #include "engine/seal/sound.h"
 #include "match/background.h"
 #include "match/game.h"
 #include "match/resources.h"
+#include "match/saved_matches.h"
 
 void GGame::clearScoreDisplay() {
     // Each string in the font it is drawn with.
@@ -54,10 +53,11 @@ void GGame::newGame() {
     // The computer serves first (in two-player mode the left head).
     receiverHead = humanHead;
     serverHead = computerHead;
-    setState(MATCH_SERVE);
+    setState(MATCH_SERVE);  // leaves a finished match first
     resetForServe(1);
     leftHead->score = rightHead->score = 0;
-    resources->result.startMatch();
+    record.matchId = resources->savedMatches.newMatchId();
+    resources->result.startMatch(record.matchId, matchLevel() == LEVEL_WORLD_CUP);
     clearScoreDisplay();
     redrawChanged();
     elapsedMillis = 0;
@@ -76,12 +76,10 @@ void GGame::startDemo() {
     // The match the demo puts aside: the one being played, as a save would
     // keep it, or one that has ended. A demo started from the demo keeps
     // what the first one put aside.
-    if (mode() == MODE_PLAYING && state != MATCH_OVER) {
-        asideRecord = record;
-        asideMatch = ASIDE_RUNNING;
-    } else if (mode() == MODE_PLAYING || mode() == MODE_GAME_OVER) {
-        asideMatch = ASIDE_FINISHED;
-    }
+    if (mode() == MODE_PLAYING && state != MATCH_OVER)
+        resources->savedMatches.putAside(&record);
+    else if (mode() == MODE_PLAYING || mode() == MODE_GAME_OVER)
+        resources->savedMatches.putAside(nullptr);
     applyOptions();
     leftHead->score = rightHead->score = 0;
     receiverHead = humanHead;
@@ -103,8 +101,8 @@ void GGame::endGame() {
         setMode(MODE_GAME_OVER);  // the application checks the best results next
         return;
     }
-    // Two players share the keyboard: their results are never entered.
-    resources->result.leave(nullptr);
+    // Two players share the keyboard: their results are never entered, and
+    // the next match starts at once.
     newGame();
 }
 
@@ -150,26 +148,14 @@ GMatchRecord GGame::recordToSave(const GMatchRecord& point) const {
     // A cup's point carries the total it belongs to.
     saved.carriesTotal = matchLevel() == LEVEL_WORLD_CUP;
     saved.total = saved.carriesTotal ? resources->result.total() : 0;
-    saved.continueTie = 0;
     return saved;
-}
-
-int GGame::writeMatch(int fileNumber, const GMatchRecord& point) {
-    if (!holdSavedMatches()) return 0;
-    GMatchRecord saved = recordToSave(point);
-    // File 0 says when file 10000 holds an earlier point of the same match.
-    if (fileNumber == USER_FILE_AUTOSAVE) saved.continueTie = resources->result.continueTie();
-    if (!saved.save(fileNumber)) return 0;
-    resources->result.matchSaved(fileNumber, saved);
-    return 1;
 }
 
 int GGame::saveMatch(int fileNumber) {
     if (mode() != MODE_PLAYING) return 0;
-    // A finished match is not saved (its result has been left before any
-    // caller saves); an older file stays in place.
+    // A finished match is not saved; an older file stays in place.
     if (state == MATCH_OVER) return 0;
-    return writeMatch(fileNumber, record);
+    return resources->savedMatches.write(fileNumber, recordToSave(record)) ? 1 : 0;
 }
 
 uint8_t GGame::newestMatch(GMatchRecord& point) const {
@@ -180,11 +166,11 @@ uint8_t GGame::newestMatch(GMatchRecord& point) const {
         return NEWEST_RUNNING;
     case MODE_GAME_OVER: return NEWEST_ENDED;
     case MODE_DEMO:
-        if (asideMatch == ASIDE_RUNNING) {
-            point = asideRecord;
-            return NEWEST_RUNNING;
+        switch (resources->savedMatches.aside(point)) {
+        case GSavedMatches::ASIDE_RUNNING: return NEWEST_RUNNING;
+        case GSavedMatches::ASIDE_FINISHED: return NEWEST_ENDED;
+        default: return NEWEST_NONE;
         }
-        return asideMatch == ASIDE_FINISHED ? NEWEST_ENDED : NEWEST_NONE;
     default:
         // No match yet in this session.
         return NEWEST_NONE;
@@ -193,66 +179,48 @@ uint8_t GGame::newestMatch(GMatchRecord& point) const {
 
 int GGame::saveOrRemoveNewestMatch(int fileNumber) {
     GMatchRecord point;
-    const uint8_t newest = newestMatch(point);
-    // An older file stays for a later session. The saved match is another
-    // copy's while that copy holds their lock (this one said so when it was
-    // refused): that copy keeps or removes it.
-    if (newest == NEWEST_NONE || !holdSavedMatches()) return 1;
-    if (newest == NEWEST_RUNNING) return writeMatch(fileNumber, point);
-    // Nothing of the newest match is left to resume.
-    return removeUserFile(fileNumber) ? 1 : 0;
-}
-
-void GGame::tieTotalToNewestMatch() {
-    GMatchRecord point;
+    GSavedMatches& saved = resources->savedMatches;
     switch (newestMatch(point)) {
-    case NEWEST_RUNNING:
-        resources->settings->cupPointTie = matchLevel() == LEVEL_WORLD_CUP ? point.fingerprint() : 0;
-        break;
-    case NEWEST_ENDED: resources->settings->cupPointTie = 0; break;
-    default:
-        // No match in this session: the total is still file 50's, and so
-        // is the point it belongs to.
-        break;
+    case NEWEST_RUNNING: return saved.write(fileNumber, recordToSave(point)) || !saved.held() ? 1 : 0;
+    // Nothing of the newest match is left to resume.
+    case NEWEST_ENDED: return saved.remove(fileNumber) ? 1 : 0;
+    // An older file stays for a later session.
+    default: return 1;
     }
-}
-
-bool GGame::totalFits(int fileNumber, const GMatchRecord& saved) const {
-    if (matchLevel() != LEVEL_WORLD_CUP || saved.carriesTotal) return true;
-    // A cup's point saved without its total takes the total as it stands:
-    // file 50's, when it belongs to that point or says nothing (both files
-    // written before the total was carried).
-    const uint16_t tie = resources->settings->cupPointTie;
-    if (resources->result.state != RESULT_NONE || tie == 0 || tie == saved.fingerprint()) return true;
-    char path[1100];
-    userFilePath(fileNumber, path, sizeof path);
-    printError("%s holds a World Cup match saved with another total than the one kept since: a new match starts\n",
-               shownPath(path).c_str());
-    return false;
 }
 
 int GGame::loadMatch(int fileNumber) {
     // The match the demo put aside in this session comes back as it was put
     // aside (file 10000 holds the same, unless its save failed or was
     // another copy's to make).
-    if (fileNumber == USER_FILE_CONTINUE && mode() == MODE_DEMO && asideMatch == ASIDE_RUNNING) {
-        resumePoint(asideRecord);
+    GMatchRecord saved;
+    if (fileNumber == USER_FILE_CONTINUE && mode() == MODE_DEMO &&
+        resources->savedMatches.aside(saved) == GSavedMatches::ASIDE_RUNNING) {
+        resumePoint(saved);
         return 1;
     }
-    if (!holdSavedMatches()) return 0;
-    GMatchRecord saved;
-    if (!saved.load(fileNumber)) return 0;
-    // A record that no running match can have left is not resumed; the
-    // caller starts a new match and nothing here has changed.
-    if (!saved.belongsToMatch(resources->settings->pointsToWin) || !totalFits(fileNumber, saved)) return 0;
-    resources->result.resumeMatch(fileNumber, saved);
-    resumePoint(saved);
+    // A record that no running match can have left, or a cup's point whose
+    // total is not kept, is not resumed; the caller starts a new match and
+    // nothing here has changed.
+    const bool worldCup = matchLevel() == LEVEL_WORLD_CUP;
+    if (!resources->savedMatches.read(fileNumber, resources->settings->pointsToWin, saved)) return 0;
+    if (!resources->result.takesTotal(saved, worldCup)) {
+        char path[1100];
+        userFilePath(fileNumber, path, sizeof path);
+        printError("%s holds a World Cup match saved with another total than the one kept since: a new match "
+                   "starts\n",
+                   shownPath(path).c_str());
+        return 0;
+    }
+    resumePoint(saved);  // leaves a finished match first
+    resources->result.resumeMatch(saved, worldCup);
     return 1;
 }
 
 void GGame::resumePoint(const GMatchRecord& saved) {
     const GSettings& settings = *resources->settings;
     setMode(MODE_PLAYING);
+    record.matchId = saved.matchId;
     stage = saved.stage;
     leftHead->score = saved.leftScore;
     rightHead->score = saved.rightScore;

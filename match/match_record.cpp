@@ -14,7 +14,7 @@ enum : int {
     AT_CLOCK_START = 12,
     AT_RIGHT_SERVES = 16,
     AT_STAGE = 17,
-    AT_CONTINUE_TIE = 18,
+    AT_MATCH_ID = 18,
     AT_STATS = 20,
     AT_TOTAL = 48,
 };
@@ -45,8 +45,8 @@ void GMatchRecord::write(uint8_t* bytes) const {
     put32(bytes + AT_CLOCK_START, clockStartMillis);
     bytes[AT_RIGHT_SERVES] = rightServes;
     bytes[AT_STAGE] = stage;
-    bytes[AT_CONTINUE_TIE] = uint8_t(continueTie);
-    bytes[AT_CONTINUE_TIE + 1] = uint8_t(continueTie >> 8);
+    bytes[AT_MATCH_ID] = uint8_t(matchId);
+    bytes[AT_MATCH_ID + 1] = uint8_t(matchId >> 8);
     stats.write(bytes + AT_STATS);
     if (carriesTotal) put32(bytes + AT_TOTAL, uint32_t(total));
 }
@@ -58,10 +58,11 @@ void GMatchRecord::read(const uint8_t* bytes, int size) {
     clockStartMillis = get32(bytes + AT_CLOCK_START);
     rightServes = bytes[AT_RIGHT_SERVES] != 0 ? 1 : 0;
     stage = bytes[AT_STAGE];
-    continueTie = uint16_t(bytes[AT_CONTINUE_TIE] | bytes[AT_CONTINUE_TIE + 1] << 8);
+    matchId = uint16_t(bytes[AT_MATCH_ID] | bytes[AT_MATCH_ID + 1] << 8);
     stats.read(bytes + AT_STATS);
     carriesTotal = size >= CUP_RECORD_SIZE;
     total = carriesTotal ? int32_t(get32(bytes + AT_TOTAL)) : 0;
+    if (matchId == 0) matchId = contentId();
 }
 
 bool GMatchRecord::belongsToMatch(int pointsToWin) const {
@@ -74,11 +75,13 @@ bool GMatchRecord::belongsToMatch(int pointsToWin) const {
     return elapsedMillis >= 0 && elapsedMillis <= GLevelStats::VALUE_LIMIT;
 }
 
-uint16_t GMatchRecord::fingerprint() const {
-    // FNV-1a over the 48 bytes of the point, the tie itself left out, folded
-    // to 16 bits.
+uint16_t GMatchRecord::contentId() const {
+    // FNV-1a over the 48 bytes of the point with the id 0, as such a record
+    // lies on disk, folded to 16 bits. (The build before ids kept this same
+    // number in file 0 for a copy of its match in file 10000: such a pair
+    // reads as one match.)
     GMatchRecord point = *this;
-    point.continueTie = 0;
+    point.matchId = 0;
     point.carriesTotal = false;
     uint8_t bytes[RECORD_SIZE];
     point.write(bytes);

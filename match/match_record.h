@@ -1,12 +1,16 @@
 // The saved match: what a running match needs to resume at its latest
 // point or serve (per-user file 0 at exit, 10000 when the demo starts). The
 // game refreshes it at every point and serve. Stored as 48 bytes,
-// little-endian: the four 32-bit values, the two bytes, the 16-bit tie to
-// file 10000 (two bytes of padding that older files hold as 0), then the
+// little-endian: the four 32-bit values, the two bytes, the 16-bit id of
+// the match (two bytes of padding that older files hold as 0), then the
 // match's statistics. A World Cup's point is followed by the cup's total
 // (4 more bytes, 52 in all): the stage and the total it belongs to are one
-// record, renamed into place at once (match/result.h says why). A reader
-// that takes 48 bytes ignores the total; a 48-byte file carries none.
+// record, renamed into place at once. A reader that takes 48 bytes ignores
+// the total; a 48-byte file carries none.
+//
+// The id says which match a record belongs to, whatever else is on disk or
+// in memory: every point of one match carries the same id, and no two
+// matches saved at the same time share one (match/saved_matches.h).
 #pragma once
 #include <cstdint>
 
@@ -27,9 +31,9 @@ struct GMatchRecord {
     uint32_t clockStartMillis = 0;  // currentMillis minus the clock (written, not read back)
     uint8_t rightServes = 0;        // 1: the right head serves next
     uint8_t stage = 0;              // World Cup stage 0-4, 0 outside a cup
-    // In file 0: the fingerprint of the record file 10000 held when this one
-    // was written, an earlier point of the same match; 0: no such tie.
-    uint16_t continueTie = 0;
+    // The match this point belongs to; never 0 once read (a record written
+    // before records had ids takes the id its content gives).
+    uint16_t matchId = 0;
     GLevelStats stats;              // the statistics of the match so far
     bool carriesTotal = false;      // a World Cup's point: the total follows
     int32_t total = 0;              // the cup's running total at this point
@@ -39,18 +43,20 @@ struct GMatchRecord {
     // The layout in size() bytes (padding written as 0).
     void write(uint8_t* bytes) const;
     // Reads the layout from 48 or 52 bytes: any rightServes but 0 counts as
-    // 1, and statistics that cannot be statistics become 0. The values are
-    // taken as they are; belongsToMatch tells whether they can be resumed.
+    // 1, statistics that cannot be statistics become 0, and an id of 0 (a
+    // record from before ids) becomes contentId(). The values are taken as
+    // they are; belongsToMatch tells whether they can be resumed.
     void read(const uint8_t* bytes, int size = RECORD_SIZE);
     // True when a running match of the given length can stand so: stage
     // 0-4, scores 0-99 that do not already decide the match, a clock that is
     // neither negative nor beyond what a statistic may hold, and a total, if
     // any, that a running total may be.
     bool belongsToMatch(int pointsToWin) const;
-    // The point this record holds, as a 16-bit number that is never 0: the
-    // tie that file 0 keeps to a copy of its match in file 10000. Two
-    // records of one point give the same number; another point almost never.
-    uint16_t fingerprint() const;
+    // The id of a record written before records had ids: a 16-bit number,
+    // never 0, made from the point it holds (its id and total left out), so
+    // that every session that reads it gives it the same id, and two such
+    // records of one point are one match.
+    uint16_t contentId() const;
 
     // Per-user file n: the 52 bytes of a cup's point, else 48; true when
     // read whole. Otherwise the record stays as it was.

@@ -314,6 +314,9 @@ void GGame::setState(uint8_t value) {
     const int16_t width = window ? window->width : 640, height = window ? window->height : 480;
     const int16_t middleX = width / 2, middleY = height / 2;
 
+    // Leaving the result screen, whatever for, is the finished match's way
+    // out: its result is settled before anything of the next state.
+    if (state == MATCH_OVER && value != MATCH_OVER) resources->result.leave();
     state = value;
     resultBanner->visible = 0;
     resultVerdict->visible = 0;
@@ -427,8 +430,15 @@ void GGame::setState(uint8_t value) {
         sound->play(SOUND_GAME_OVER);
 
         // The match's result: its bonuses, or a World Cup's total.
-        const int32_t total = resources->result.finish(humanLost, matchLevel() == LEVEL_WORLD_CUP,
-                                                       int64_t(winBonus()) + timeBonus(), settings.level, !twoPlayers);
+        GMatchEnd end;
+        end.humanLost = humanLost;
+        end.worldCup = matchLevel() == LEVEL_WORLD_CUP;
+        end.stage = stage;
+        end.bonuses = int64_t(winBonus()) + timeBonus();
+        end.level = settings.level;
+        end.onePlayer = !twoPlayers;
+        end.matchId = record.matchId;
+        const int32_t total = resources->result.finish(end);
         if (total != 0) {
             showLabel(totalLabel, middleY + 4 * bank->height(totalLabel.image()));
             showValue(totalText, totalLabel, total);
@@ -462,7 +472,7 @@ void GGame::setState(uint8_t value) {
         showLabel(timeBonusLabel, middleY);
         showLabel(totalLabel, middleY + 3 * rowHeight);
         const int32_t win = winBonus(), time = timeBonus();
-        resources->result.addStage(int64_t(time) + win);
+        resources->result.addStage(int64_t(time) + win, stage);
         showValue(winBonusText, winBonusLabel, win);
         showValue(timeBonusText, timeBonusLabel, time);
         showValue(totalText, totalLabel, resources->result.total());

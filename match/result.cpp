@@ -1,5 +1,5 @@
-// The running total and a finished match's result (the states and the
-// order of the commits are told in result.h).
+// The running total and a finished match's result (result.h tells their
+// states and ways out).
 #include "match/result.h"
 
 #include "engine/line_output.h"
@@ -7,15 +7,10 @@
 #include "engine/text.h"
 #include "match/court.h"
 #include "match/match_record.h"
+#include "match/saved_matches.h"
 #include "match/settings.h"
 
 namespace {
-
-// The saved-match files, each with its bit.
-constexpr struct {
-    uint8_t bit;
-    int fileNumber;
-} SAVED_MATCH_FILES[] = {{GResult::IN_AUTOSAVE, USER_FILE_AUTOSAVE}, {GResult::IN_CONTINUE, USER_FILE_CONTINUE}};
 
 // The levels as a line on stderr names them.
 const char* const LEVEL_NAMES[] = {"EasyRide", "Novice", "Expert", "Master", "World Cup"};
@@ -24,78 +19,61 @@ const char* levelName(uint8_t level) { return level <= LEVEL_WORLD_CUP ? LEVEL_N
 
 }  // namespace
 
-void GResult::startMatch() {
+void GResult::startMatch(uint16_t newMatchId, bool worldCup) {
     settings->totalScore = 0;
+    settings->cupMatchId = worldCup ? newMatchId : 0;
     state = RESULT_RUNNING;
-    earlierPoints = 0;
-    continuePoint = 0;
 }
 
-void GResult::resumeMatch(int fileNumber, const GMatchRecord& saved) {
-    // The match now running is the one the file holds; the other file holds
-    // it too when file 0 says that they are tied.
-    GMatchRecord other;
-    if (fileNumber == USER_FILE_AUTOSAVE) {
-        earlierPoints = IN_AUTOSAVE;
-        continuePoint = 0;
-        if (saved.continueTie != 0 && other.load(USER_FILE_CONTINUE) && other.fingerprint() == saved.continueTie) {
-            earlierPoints |= IN_CONTINUE;
-            continuePoint = saved.continueTie;
-        }
-    } else {
-        earlierPoints = IN_CONTINUE;
-        continuePoint = saved.fingerprint();
-        if (other.load(USER_FILE_AUTOSAVE) && other.continueTie == continuePoint) earlierPoints |= IN_AUTOSAVE;
-    }
+bool GResult::takesTotal(const GMatchRecord& saved, bool worldCup) const {
+    if (!worldCup || saved.carriesTotal) return true;
+    // A point without a total of its own takes the total as it stands: this
+    // session's, or file 50's while the settings tie it to no cup match.
+    return state != RESULT_NONE || settings->cupMatchId == 0;
+}
+
+void GResult::resumeMatch(const GMatchRecord& saved, bool worldCup) {
     if (saved.carriesTotal) settings->totalScore = saved.total;
+    settings->cupMatchId = worldCup ? saved.matchId : 0;
     state = RESULT_RUNNING;
 }
-
-void GResult::matchSaved(int fileNumber, const GMatchRecord& saved) {
-    if (state != RESULT_RUNNING) return;
-    if (fileNumber == USER_FILE_AUTOSAVE) {
-        earlierPoints |= IN_AUTOSAVE;
-    } else if (fileNumber == USER_FILE_CONTINUE) {
-        earlierPoints |= IN_CONTINUE;
-        continuePoint = saved.fingerprint();
-    }
-}
-
-uint16_t GResult::continueTie() const { return (earlierPoints & IN_CONTINUE) != 0 ? continuePoint : 0; }
 
 void GResult::markScore(int32_t humanScore) {
     if (settings->totalScore == 0) settings->totalScore = humanScore;
 }
 
-void GResult::addStage(int64_t bonuses) { settings->totalScore = narrowed(settings->totalScore + bonuses); }
+void GResult::addStage(int64_t bonuses, int32_t stage) {
+    // Before the first stage is won the total only marks that the human scored.
+    const int64_t won = stage > 0 ? settings->totalScore : 0;
+    settings->totalScore = narrowed(won + bonuses);
+}
 
-int32_t GResult::finish(bool humanLost, bool worldCup, int64_t bonuses, uint8_t matchLevel, bool onePlayerMatch) {
+int32_t GResult::finish(const GMatchEnd& end) {
     // Nothing may resume a match whose result is known.
-    finishedMatchFiles |= earlierPoints;
-    earlierPoints = 0;
-    continuePoint = 0;
-    removeFinishedMatchFiles();
-    // A total of 1 only marks that the human scored.
-    int64_t result = settings->totalScore;
-    if (!humanLost) {
-        if (!worldCup || result == 1) result = 0;
-        result += bonuses;
-    } else if (!worldCup) {
-        result = 0;
+    if (savedMatches) savedMatches->matchEnded(end.matchId);
+    int64_t result = 0;
+    if (end.worldCup) {
+        // The bonuses of the stages won; in the first stage the total is
+        // only the mark.
+        result = end.stage > 0 ? settings->totalScore : 0;
+        if (!end.humanLost) result += end.bonuses;
+    } else if (!end.humanLost) {
+        result = end.bonuses;
     }
     if (result < 15) result = 0;
     settings->totalScore = narrowed(result);
+    settings->cupMatchId = 0;
     state = RESULT_FINISHED;
-    level = matchLevel;
-    onePlayer = onePlayerMatch;
+    level = end.level;
+    onePlayer = end.onePlayer;
+    matchId = end.matchId;
     return settings->totalScore;
 }
 
 int32_t GResult::total() const { return settings->totalScore; }
 
 bool GResult::qualifies() const {
-    const bool waiting = state == RESULT_FINISHED || state == RESULT_ASKED || state == RESULT_CONFIRMED;
-    return waiting && onePlayer && tables && tables->qualifies(level, settings->totalScore);
+    return waiting() && onePlayer && tables && tables->qualifies(level, settings->totalScore);
 }
 
 void GResult::ask() {
@@ -108,9 +86,9 @@ void GResult::confirm(const char* name) {
     state = RESULT_CONFIRMED;
 }
 
-bool GResult::leave(const char* name) {
-    if (state != RESULT_FINISHED && state != RESULT_ASKED && state != RESULT_CONFIRMED) return true;
-    if (state == RESULT_CONFIRMED) name = confirmedName;
+bool GResult::leave() {
+    if (!waiting()) return true;
+    const char* name = nameNow();
     // Asked for, it qualified when the check ran; nothing is no result.
     const bool asked = state == RESULT_ASKED || state == RESULT_CONFIRMED;
     const bool enters = name && settings->totalScore != 0 && (asked || qualifies());
@@ -119,6 +97,7 @@ bool GResult::leave(const char* name) {
         Entry entry;
         entry.level = level;
         entry.total = settings->totalScore;
+        entry.matchId = matchId;
         textCopyN(entry.name, name, NAME_SIZE - 1);
         textCopyN(settings->playerName, entry.name, NAME_SIZE - 1);
         saved = write(entry);
@@ -129,7 +108,7 @@ bool GResult::leave(const char* name) {
 }
 
 bool GResult::retryFailedCommits() {
-    bool saved = removeFinishedMatchFiles();
+    bool saved = !savedMatches || savedMatches->retryRemovals();
     int kept = 0;
     for (int i = 0; i < unsavedCount; ++i) {
         if (write(unsaved[i])) continue;
@@ -150,22 +129,27 @@ void GResult::dropUnsaved(uint8_t tableLevel) {
     unsavedCount = kept;
 }
 
+bool GResult::waiting() const {
+    return state == RESULT_FINISHED || state == RESULT_ASKED || state == RESULT_CONFIRMED;
+}
+
+const char* GResult::nameNow() const {
+    switch (state) {
+    case RESULT_CONFIRMED: return confirmedName;
+    case RESULT_ASKED: return names ? names->typedName() : nullptr;
+    default: return names ? names->offeredName() : settings->playerName;
+    }
+}
+
 void GResult::spend() {
     settings->totalScore = 0;
     state = RESULT_SPENT;
 }
 
-bool GResult::removeFinishedMatchFiles() {
-    for (const auto& file : SAVED_MATCH_FILES)
-        if ((finishedMatchFiles & file.bit) != 0 && removeUserFile(file.fileNumber))
-            finishedMatchFiles = uint8_t(finishedMatchFiles & ~file.bit);
-    return finishedMatchFiles == 0;
-}
-
 bool GResult::write(const Entry& entry) {
-    // Entered while the finished match could still be resumed, the result
-    // would count a second time.
-    if (!removeFinishedMatchFiles()) return false;
+    // Entered while its match could still be resumed, the result would
+    // count a second time.
+    if (savedMatches && !savedMatches->matchGone(entry.matchId)) return false;
     return tables && tables->enter(entry.level, entry.name, entry.total);
 }
 

@@ -19,7 +19,7 @@ enum : int {
     AT_INPUT_METHOD = 7,
     AT_TOTAL_SCORE = 8,
     AT_PLAYER_NAME = 12,
-    AT_CUP_POINT_TIE = 44,
+    AT_CUP_MATCH_ID = 44,
     AT_MATCH_STARTED = 103,
     AT_LANGUAGE = 105,
     AT_EFFECTS = 107,
@@ -119,7 +119,7 @@ void GSettings::reset() {
     effects = 1;
     humanSide = HUMAN_RIGHT;
     quickSound = 0;
-    cupPointTie = 0;
+    cupMatchId = 0;
 }
 
 int GSettings::top10FileNumber(uint8_t ofLevel) { return ofLevel * 5 + USER_FILE_TOP10; }
@@ -143,8 +143,8 @@ void GSettings::write(uint8_t* bytes) const {
     bytes[AT_EFFECTS] = effects;
     bytes[AT_HUMAN_SIDE] = humanSide;
     bytes[AT_QUICK_SOUND] = quickSound;
-    bytes[AT_CUP_POINT_TIE] = uint8_t(cupPointTie);
-    bytes[AT_CUP_POINT_TIE + 1] = uint8_t(cupPointTie >> 8);
+    bytes[AT_CUP_MATCH_ID] = uint8_t(cupMatchId);
+    bytes[AT_CUP_MATCH_ID + 1] = uint8_t(cupMatchId >> 8);
     for (int i = 0; i < 5; ++i) levelStats[i].write(bytes + AT_LEVEL_STATS + i * GLevelStats::RECORD_SIZE);
 }
 
@@ -168,7 +168,7 @@ void GSettings::read(const uint8_t* bytes) {
     effects = upTo(bytes[AT_EFFECTS], 1, 1);
     humanSide = upTo(bytes[AT_HUMAN_SIDE], HUMAN_TWO_PLAYER, HUMAN_RIGHT);
     quickSound = upTo(bytes[AT_QUICK_SOUND], 1, 0);
-    cupPointTie = uint16_t(bytes[AT_CUP_POINT_TIE] | bytes[AT_CUP_POINT_TIE + 1] << 8);
+    cupMatchId = uint16_t(bytes[AT_CUP_MATCH_ID] | bytes[AT_CUP_MATCH_ID + 1] << 8);
     for (int i = 0; i < 5; ++i) levelStats[i].read(bytes + AT_LEVEL_STATS + i * GLevelStats::RECORD_SIZE);
 }
 

@@ -66,12 +66,12 @@ struct GSettings {
     uint8_t effects = 1;
     uint8_t humanSide = HUMAN_RIGHT;
     uint8_t quickSound = 0;
-    // The World Cup point that totalScore belongs to (its fingerprint,
-    // GMatchRecord::fingerprint), 0 when the total belongs to no running
-    // cup: a saved cup point without a total of its own resumes with this
-    // total only when it is that point (match/result.h). Kept in two of the
-    // bytes the record leaves unused, 0 in files written before it.
-    uint16_t cupPointTie = 0;
+    // The id of the World Cup match that totalScore belongs to (its saved
+    // points carry it, GMatchRecord::matchId), 0 when it belongs to no cup:
+    // only a cup's point saved without a total of its own reads it
+    // (match/result.h). Kept in two of the bytes the record leaves unused, 0
+    // in files written before it.
+    uint16_t cupMatchId = 0;
     GLevelStats levelStats[5];
 
     // The statistics zeroed, then every other field to its default.

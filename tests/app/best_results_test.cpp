@@ -58,8 +58,13 @@ protected:
     // settings' level and sides); the next tick runs the check.
     void gameOver(int32_t total) {
         GResult& result = window->resources->result;
-        result.startMatch();
-        result.finish(false, false, total, settings().level, settings().humanSide != HUMAN_TWO_PLAYER);
+        result.startMatch(1, false);
+        GMatchEnd end;
+        end.bonuses = total;
+        end.level = settings().level;
+        end.onePlayer = settings().humanSide != HUMAN_TWO_PLAYER;
+        end.matchId = 1;
+        result.finish(end);
         ASSERT_EQ(result.total(), total);
         game().gameMode = MODE_GAME_OVER;
         window->onTick(30);

@@ -362,20 +362,6 @@ void keepSnapshot(int) {
     snapshots().push_back(copy);
 }
 
-// Sets or clears the immutable attribute: nobody, root included, can then
-// remove or replace the file. False where the file system or the user
-// cannot.
-bool setImmutable(const std::string& path, bool on) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
-
 }  // namespace
 
 // A session ends with commits to make, and the exit is cut short after each
@@ -443,7 +429,7 @@ TEST_F(Sessions, AnExitCutShortAfterAnyCommitCountsEachResultOnceAtMost) {
         case ENTRY_HELD_BACK_BY_ITS_MATCH:
             leaveTitle();
             ASSERT_EQ(match->humanHead->score, 4);
-            if (!setImmutable(file0, true)) {
+            if (!test::setImmutable(file0, true)) {
                 testing::internal::GetCapturedStderr();
                 GTEST_SKIP() << "the file system or the user cannot make a file immutable";
             }
@@ -454,7 +440,7 @@ TEST_F(Sessions, AnExitCutShortAfterAnyCommitCountsEachResultOnceAtMost) {
             tick();
             confirmTop();  // Ok: held back while the finished match's file stands
             ASSERT_EQ(rowsWith(NOVICE, result), 0);
-            setImmutable(file0, false);  // it can go at the exit
+            test::setImmutable(file0, false);  // it can go at the exit
             break;
         }
         snapshots().clear();

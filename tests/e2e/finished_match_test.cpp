@@ -11,8 +11,12 @@
 #include <cstdint>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,14 +42,22 @@ struct SavedMatch {
         settings.autosave = 1;
     }
     bool ok() const { return s.displayOk() && e2e::GameArt::get().ok(); }
-    bool write(int computer, uint8_t stage = 0) {
+    // The settings and file 0; a World Cup's point as this build saves it
+    // (its id and its total) when `ofThisBuild`, else as points were saved
+    // before they carried either.
+    bool write(int computer, uint8_t stage = 0, bool ofThisBuild = false) {
         std::vector<uint8_t> bytes(GSettings::RECORD_SIZE);
         settings.write(bytes.data());
         GMatchRecord record;
         record.leftScore = computer;
         record.stage = stage;
         record.elapsedMillis = 60000;
-        std::vector<uint8_t> saved(GMatchRecord::RECORD_SIZE);
+        if (ofThisBuild) {
+            record.matchId = 0x3A3A;
+            record.carriesTotal = true;
+            record.total = settings.totalScore;
+        }
+        std::vector<uint8_t> saved(size_t(record.size()));
         record.write(saved.data());
         return e2e::writeUserFile(s, USER_FILE_SETTINGS, bytes) && e2e::writeUserFile(s, USER_FILE_AUTOSAVE, saved);
     }
@@ -59,11 +71,11 @@ struct SavedMatch {
     }
     // A World Cup saved in its second stage at 4:0 to the computer, with a
     // total of 5000 from the first and the name "Lobbo" remembered.
-    bool writeSecondCupStage() {
+    bool writeSecondCupStage(bool ofThisBuild = false) {
         settings.level = LEVEL_WORLD_CUP;
         settings.totalScore = 5000;
         strcpy(settings.playerName, "Lobbo");
-        return write(4, 1);
+        return write(4, 1, ofThisBuild);
     }
     // That World Cup resumed and played until the stage is lost: the window
     // on the result screen, or 0.
@@ -462,3 +474,138 @@ TEST(FinishedMatch, ContinueNeverBringsBackAFinishedMatch) {
     const auto saved = m.savedMatch();
     EXPECT_TRUE(!saved || (saved->stage == 0 && saved->leftScore == 0)) << "only the new cup is kept";
 }
+
+namespace {
+
+// How a session that put a resumed match aside in the demo ends without
+// writing file 0 again.
+enum class DemoEnding { KILLED, DISK_FULL, NO_SPACE_AT_RENAME, IO_ERROR_AT_RENAME };
+struct AfterTheDemo {
+    const char* name;
+    DemoEnding ending;
+};
+const AfterTheDemo AFTER_THE_DEMO[] = {
+    {"KilledInTheDemo", DemoEnding::KILLED},
+    {"TheDiskIsFullAtTheExit", DemoEnding::DISK_FULL},
+    {"NoSpaceAtTheRenameOfFile0", DemoEnding::NO_SPACE_AT_RENAME},
+    {"AnInputOutputErrorAtTheRenameOfFile0", DemoEnding::IO_ERROR_AT_RENAME},
+};
+
+class MatchPutAsideByTheDemo : public testing::TestWithParam<AfterTheDemo> {};
+
+// A small file system of the test's own over the per-user folder, in a
+// mount namespace of the test process's own (the programs it starts see
+// it too); it goes when the object does. Needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : at(folder) {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return;
+        std::filesystem::create_directories(at);
+        mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount2(at.c_str(), MNT_DETACH);
+    }
+    bool ok() const { return mounted; }
+    // Fills what is left of it; the filler goes with empty().
+    void fill() {
+        const int fd = open((at + "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        static const char block[4096] = {};
+        while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+        }
+        if (fd >= 0) close(fd);
+    }
+    void empty() { std::filesystem::remove(at + "filler"); }
+
+private:
+    std::string at;
+    bool mounted = false;
+};
+
+}  // namespace
+
+// A World Cup resumed from file 0 in its second stage at 4:0 to the
+// computer, with 5000 from the first, is put aside by the menu's Demo, and
+// that session ends without writing file 0 again: killed in the demo, or a
+// full disk or an error at the exit ("cannot save ...", status 1). The next
+// start resumes file 0, the cup is lost and its 5000 entered as the menu's
+// Demo starts; Continue then starts a new cup: the match put aside in
+// file 10000 went with it, by its id, and the result counts once.
+TEST_P(MatchPutAsideByTheDemo, CountsOnceWhateverEndedThatSession) {
+    SavedMatch m;
+    if (!m.ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const DemoEnding ending = GetParam().ending;
+    std::string folder = e2e::userFolder(m.s);
+    std::optional<SmallDisk> disk;
+    if (ending == DemoEnding::DISK_FULL) {
+        if (geteuid() != 0) GTEST_SKIP() << "a small file system needs root";
+        disk.emplace(folder);
+        if (!disk->ok()) GTEST_SKIP() << "no tmpfs could be mounted here";
+    }
+    ASSERT_TRUE(m.writeSecondCupStage(true));
+    const auto demo = [&](Window w) {
+        m.s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::moveMenuFocusDown(m.s, w, 2));  // past New game and Pick game to Demo
+        m.s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 0, 0); })) << "the demo plays";
+    };
+
+    // The first session: resumed, put aside, then its end.
+    std::string error;
+    if (ending == DemoEnding::NO_SPACE_AT_RENAME || ending == DemoEnding::IO_ERROR_AT_RENAME) {
+        error = ending == DemoEnding::NO_SPACE_AT_RENAME ? "ENOSPC" : "EIO";
+        // The session renames file 10000 into place as the demo starts,
+        // then file 0 at the exit: the second rename fails.
+        const std::vector<std::string> tracer = {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                                 "trace=rename,renameat,renameat2", "-e",
+                                                 "inject=rename,renameat,renameat2:error=" + error + ":when=2"};
+        ASSERT_TRUE(m.s.startUnder(tracer, m.data.program, {"ASAN_OPTIONS=detect_leaks=0"}));
+    } else {
+        ASSERT_TRUE(m.s.start(m.data.program));
+    }
+    Window w = m.s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << m.s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(m.s, w, e2e::Picture::TITLE); }));
+    m.s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "the saved match is resumed";
+    demo(w);
+    ASSERT_TRUE(e2e::readUserFile(m.s, USER_FILE_CONTINUE, GMatchRecord::RECORD_SIZE)) << "put aside";
+    if (ending == DemoEnding::KILLED) {
+        m.s.signal(SIGKILL);
+        EXPECT_EQ(m.s.waitExit(), 128 + SIGKILL);
+    } else {
+        if (disk) disk->fill();
+        m.s.requestClose(w);
+        EXPECT_EQ(m.s.waitExit(), 1) << "a failed save";
+        const char* reason = ending == DemoEnding::IO_ERROR_AT_RENAME ? "Input/output error" : "No space left on device";
+        EXPECT_NE(m.s.errors().find(std::string("cannot save ~/.SandyLobbo-1.6/000000.bin: ") + reason),
+                  std::string::npos)
+            << m.s.errors();
+        EXPECT_EQ(m.s.errors().find("010000.bin"), std::string::npos) << "put aside whole";
+        if (disk) disk->empty();
+    }
+    const auto first = m.savedMatch();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->leftScore, 4) << "file 0 as the first session found it";
+
+    // The next session plays the resumed cup to its end.
+    w = m.play();
+    ASSERT_NE(w, 0u) << m.s.errors();
+    ASSERT_TRUE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); })) << "file 0 is resumed";
+    ASSERT_TRUE(e2e::waitForLossServingWhenAsked(m.s, w, 90000)) << "the match is lost";
+    EXPECT_FALSE(e2e::readUserFile(m.s, USER_FILE_CONTINUE, GMatchRecord::RECORD_SIZE))
+        << "the match put aside went as the match ended";
+    demo(w);
+    EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered as the demo starts";
+    ASSERT_TRUE(m.s.settle(w));
+    m.s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::focusedMenuEntry(m.s, w) >= 0; })) << "the menu opens";
+    m.s.tap(XK_Return);  // Continue
+    EXPECT_FALSE(e2e::waitUntil([&] { return m.scoreShows(w, 4, 0); }, 3000)) << "the finished match came back";
+    m.s.requestClose(w);
+    EXPECT_EQ(m.s.waitExit(), 0) << m.s.errors();
+    EXPECT_EQ(rowsWith(m, LEVEL_WORLD_CUP, 5000), 1) << "entered once";
+    EXPECT_EQ(m.stored().levelStats[LEVEL_WORLD_CUP].gamesPlayed, 1) << "played once";
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedMatch, MatchPutAsideByTheDemo, testing::ValuesIn(AFTER_THE_DEMO), test::CaseName());

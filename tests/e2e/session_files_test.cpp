@@ -94,7 +94,9 @@ TEST(SessionFiles, NoRoomForAnyFileNeverEndsTheGame) {
     EXPECT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::BEACH); })) << "the game plays";
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 1) << "the failed saves, not the file-size signal (status 153)";
-    EXPECT_EQ(e2e::folderEntries(folder), before) << "no record and no temporary file added";
+    std::set<std::string> locked = before;
+    locked.insert("saved-matches.lock");  // empty: the limit leaves it
+    EXPECT_EQ(e2e::folderEntries(folder), locked) << "no record and no temporary file added";
     EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(older));
 }
 
@@ -236,7 +238,8 @@ TEST(SessionFiles, ASecondCopyLeavesASaveInProgressAlone) {
     EXPECT_EQ(s.waitExit(), 0) << s.errors();
     EXPECT_EQ(s.errors().find("cannot save"), std::string::npos) << s.errors();
     EXPECT_TRUE(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE)) << "the first copy's settings";
-    EXPECT_EQ(e2e::folderEntries(folder), std::set<std::string>{"000050.bin"}) << "no temporary file is left";
+    EXPECT_EQ(e2e::folderEntries(folder), (std::set<std::string>{"000050.bin", "saved-matches.lock"}))
+        << "no temporary file is left";
 }
 
 // Two copies of the game share one HOME, Autosave on. The first resumes the

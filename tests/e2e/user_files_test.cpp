@@ -158,7 +158,9 @@ TEST(UserFiles, ASizeLimitFailsTheSaveAndKeepsTheOlderFile) {
     EXPECT_EQ(s.waitExit(), 1) << "not ended by a signal, and no success";
     EXPECT_NE(s.errors().find("cannot save ~/.SandyLobbo-1.6/000050.bin: File too large\n"), std::string::npos)
         << s.errors();
-    EXPECT_EQ(e2e::folderEntries(folder), before) << "no temporary file is left";
+    std::set<std::string> locked = before;
+    locked.insert("saved-matches.lock");  // the lock the settings are kept under, empty
+    EXPECT_EQ(e2e::folderEntries(folder), locked) << "no temporary file is left";
     EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), std::optional(bytes))
         << "the older settings stay whole (the match started would have changed them)";
 }

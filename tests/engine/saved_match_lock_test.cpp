@@ -60,8 +60,8 @@ TEST_F(SavedMatchLockTest, OneRunningCopyHoldsTheSavedMatches) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(refused && again && afterward);
     EXPECT_EQ(said,
-              "another copy of the game holds the saved matches in ~/user/: this one starts new matches and keeps "
-              "none\n");
+              "another copy of the game holds the saved matches in ~/user/: this one starts new matches and keeps no "
+              "saved match, settings or statistics\n");
     EXPECT_TRUE(lockByHand(user + "saved-matches.lock")) << "the lock went with the copy that held it";
 }
 

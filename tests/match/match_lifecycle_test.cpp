@@ -93,12 +93,13 @@ TEST(MatchRecordTest, FortyEightLittleEndianBytes) {
     EXPECT_FALSE(back.carriesTotal) << "48 bytes carry no total";
 }
 
-// File 0's tie to file 10000 stands in the two bytes after the stage; a
+// The match's id stands in the two bytes after the stage, and a record
+// that holds none (written before ids) takes one made from its point; a
 // World Cup's point carries its total in four more.
-TEST(MatchRecordTest, TheTieAndACupsTotal) {
+TEST(MatchRecordTest, TheIdAndACupsTotal) {
     GMatchRecord r;
     r.leftScore = 3;
-    r.continueTie = 0xBEEF;
+    r.matchId = 0xBEEF;
     r.carriesTotal = true;
     r.total = 26000;
     ASSERT_EQ(r.size(), 52);
@@ -109,12 +110,22 @@ TEST(MatchRecordTest, TheTieAndACupsTotal) {
     EXPECT_EQ(bytes[48] | bytes[49] << 8 | bytes[50] << 16 | bytes[51] << 24, 26000);
     GMatchRecord back;
     back.read(bytes, GMatchRecord::CUP_RECORD_SIZE);
-    EXPECT_EQ(back.continueTie, 0xBEEF);
+    EXPECT_EQ(back.matchId, 0xBEEF);
     EXPECT_TRUE(back.carriesTotal);
     EXPECT_EQ(back.total, 26000);
-    EXPECT_EQ(back.fingerprint(), r.fingerprint()) << "the point, whatever its tie and total";
-    back.leftScore = 4;
-    EXPECT_NE(back.fingerprint(), r.fingerprint());
+
+    // Without an id: the point's own, whatever its total, the same at every
+    // read, another for another point, never 0.
+    GMatchRecord older = r;
+    older.matchId = 0;
+    older.write(bytes);
+    back.read(bytes, GMatchRecord::CUP_RECORD_SIZE);
+    EXPECT_EQ(back.matchId, older.contentId());
+    EXPECT_NE(back.matchId, 0);
+    older.total = 5000;
+    EXPECT_EQ(older.contentId(), back.matchId) << "the point, whatever its total";
+    older.leftScore = 4;
+    EXPECT_NE(older.contentId(), back.matchId);
 
     // What a file of each size reads as.
     test::UserFiles files;
@@ -414,9 +425,11 @@ TEST_F(LifecycleTest, AWorldCupSavedAfterAWonStageResumesAtTheNextStage) {
 }
 
 // A cup's point saved before points carried their total (48 bytes) takes
-// the settings' total, as it always did, unless the settings name another
-// cup point as the one their total belongs to: then it is not resumed, and
-// that is said.
+// the settings' total, as it always did, while the settings name no cup
+// match as the one their total belongs to; once they name one (even by the
+// number the point's own content gives), that total may be a later stage's:
+// the point is not resumed, and that is said. In a session that has played
+// a match the total is this session's, as it always was.
 TEST_F(LifecycleTest, ACupPointWithoutItsTotalResumesOnlyWithTheTotalThatBelongsToIt) {
     host.settings.level = LEVEL_WORLD_CUP;
     GMatchRecord older;
@@ -424,21 +437,24 @@ TEST_F(LifecycleTest, ACupPointWithoutItsTotalResumesOnlyWithTheTotalThatBelongs
     older.leftScore = 4;
     struct Case {
         const char* name;
-        uint16_t tie;  // the settings' cupPointTie; 1: the saved point's own
+        bool sameContent;  // the settings name the number the point's content gives
+        uint16_t named;    // else this id
+        uint8_t resultState;
         bool resumed;
     } cases[] = {
-        {"settings written before the tie", 0, true},
-        {"the settings' total belongs to this point", 1, true},
-        {"the settings' total belongs to a later point", uint16_t(older.fingerprint() ^ 0x5A5A), false},
+        {"settings that name no cup match", false, 0, RESULT_NONE, true},
+        {"settings that name a cup match", false, 0x1234, RESULT_NONE, false},
+        {"settings that name the point's own content", true, 0, RESULT_NONE, false},
+        {"a session that has played a match", false, 0x1234, RESULT_SPENT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeRecord(older);
         GGame& again = restart();
         again.setMode(MODE_TITLE);
-        host.shared.resources.result.state = RESULT_NONE;  // a session's start
+        host.shared.resources.result.state = c.resultState;
         host.settings.totalScore = 26000;
-        host.settings.cupPointTie = c.tie == 1 ? older.fingerprint() : c.tie;
+        host.settings.cupMatchId = c.sameContent ? older.contentId() : c.named;
         testing::internal::CaptureStderr();
         EXPECT_EQ(again.loadMatch(USER_FILE_AUTOSAVE), c.resumed ? 1 : 0);
         const std::string said = testing::internal::GetCapturedStderr();
@@ -456,38 +472,94 @@ TEST_F(LifecycleTest, ACupPointWithoutItsTotalResumesOnlyWithTheTotalThatBelongs
     }
 }
 
-// What the settings note at exit as the cup point their total belongs to:
-// the newest unfinished match's point in a World Cup, none for any other
-// match or once it has ended, and what file 50 said while no match ran.
-TEST_F(LifecycleTest, TheSettingsNameTheCupPointTheirTotalBelongsTo) {
+// The settings name the World Cup match their total belongs to from the
+// moment it starts or is resumed, while the demo keeps it aside too; no
+// match at another level, nor a cup that has ended; on the title they keep
+// what file 50 said.
+TEST_F(LifecycleTest, TheSettingsNameTheCupMatchTheirTotalBelongsTo) {
+    GMatchRecord saved;
+    saved.stage = 2;
+    saved.matchId = 0x4321;
+    saved.carriesTotal = true;
+    saved.total = 30000;
     struct Case {
         const char* name;
         uint8_t level;
         std::function<void()> drive;
-        bool cupPoint;  // the tie is the running point's; else 0, or 77 untouched
-        bool untouched;
+        int named;  // 1: the running match's id, 0: none, -1: untouched
     } cases[] = {
-        {"the title", LEVEL_WORLD_CUP, [] {}, false, true},
-        {"a cup being played", LEVEL_WORLD_CUP, [&] { g->newGame(); scores(g->humanHead); }, true, false},
+        {"the title", LEVEL_WORLD_CUP, [] {}, -1},
+        {"a cup being played", LEVEL_WORLD_CUP, [&] { g->newGame(); scores(g->humanHead); }, 1},
+        {"a cup resumed", LEVEL_WORLD_CUP, [&] { ASSERT_EQ(g->loadMatch(USER_FILE_AUTOSAVE), 1); }, 1},
         {"the demo over a running cup", LEVEL_WORLD_CUP,
-         [&] { g->newGame(); scores(g->humanHead); g->startDemo(); }, true, false},
-        {"another level", LEVEL_NOVICE, [&] { g->newGame(); scores(g->humanHead); }, false, false},
+         [&] { g->newGame(); scores(g->humanHead); g->startDemo(); }, 1},
+        {"another level", LEVEL_NOVICE, [&] { g->newGame(); scores(g->humanHead); }, 0},
         {"a cup that has ended", LEVEL_WORLD_CUP,
-         [&] { g->newGame(); g->computerHead->score = 5; g->setState(MATCH_POINT); host.frame(); }, false, false},
+         [&] { g->newGame(); g->computerHead->score = 5; g->setState(MATCH_POINT); host.frame(); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.settings.level = c.level;
+        ASSERT_TRUE(saved.save(USER_FILE_AUTOSAVE));
+        g = &restart();
+        g->setMode(MODE_TITLE);
+        host.settings.cupMatchId = 77;
+        c.drive();
+        const uint16_t expected = c.named < 0 ? 77 : c.named > 0 ? g->record.matchId : 0;
+        EXPECT_EQ(host.settings.cupMatchId, expected);
+        if (c.named > 0) {
+            EXPECT_NE(expected, 0);
+        }
+    }
+}
+
+// A new match takes an id that neither saved file holds, and keeps it as it
+// is saved, put aside by the demo and resumed; a match saved before ids
+// takes the one its point gives, the same in every session.
+TEST_F(LifecycleTest, EveryMatchKeepsTheIdItStartedWith) {
+    GMatchRecord inAutosave, inContinue;
+    inAutosave.matchId = 0x1000;
+    inContinue.matchId = 0x1001;
+    writeRecord(inAutosave);
+    writeRecord(inContinue, USER_FILE_CONTINUE);
+    // The candidate that the random source gives is passed over while a
+    // file holds it.
+    host.shared.resources.savedMatches.numberSource = [] { return uint32_t(0x1000); };
+    g->newGame();
+    EXPECT_EQ(g->record.matchId, 0x1002) << "past both files' ids";
+    host.shared.resources.savedMatches.numberSource = [] { return uint32_t(0); };
+    GGame& other = restart();
+    other.newGame();
+    EXPECT_EQ(other.record.matchId, 1) << "never 0";
+    host.shared.resources.savedMatches.numberSource = freshNumber;
+
+    g = &restart();
+    g->newGame();
+    const uint16_t id = g->record.matchId;
+    scores(g->humanHead);
+    ASSERT_EQ(g->saveMatch(USER_FILE_CONTINUE), 1);
+    g->startDemo();
+    scores(g->leftHead);
+    ASSERT_EQ(g->saveOrRemoveNewestMatch(USER_FILE_AUTOSAVE), 1);
+    EXPECT_EQ(readRecord(USER_FILE_CONTINUE).matchId, id);
+    EXPECT_EQ(readRecord(USER_FILE_AUTOSAVE).matchId, id) << "put aside, then kept at exit";
+    GGame& again = restart();
+    again.setMode(MODE_TITLE);
+    ASSERT_EQ(again.loadMatch(USER_FILE_AUTOSAVE), 1);
+    EXPECT_EQ(again.record.matchId, id);
+    scores(again.humanHead);
+    ASSERT_EQ(again.saveMatch(USER_FILE_AUTOSAVE), 1);
+    EXPECT_EQ(readRecord().matchId, id);
+
+    // Written before ids: 0 in the file, the point's number once read.
+    GMatchRecord older;
+    older.leftScore = 2;
+    writeRecord(older);
+    for (int session = 0; session < 2; ++session) {
         GGame& fresh = restart();
         fresh.setMode(MODE_TITLE);
-        host.settings.cupPointTie = 77;
-        c.drive();
-        fresh.tieTotalToNewestMatch();
-        if (c.untouched) EXPECT_EQ(host.settings.cupPointTie, 77);
-        else if (c.cupPoint)
-            EXPECT_EQ(host.settings.cupPointTie,
-                      (fresh.mode() == MODE_DEMO ? fresh.asideRecord : fresh.record).fingerprint());
-        else EXPECT_EQ(host.settings.cupPointTie, 0);
+        ASSERT_EQ(fresh.loadMatch(USER_FILE_AUTOSAVE), 1);
+        EXPECT_EQ(fresh.record.matchId, older.contentId());
     }
 }
 

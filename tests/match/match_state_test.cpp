@@ -56,8 +56,10 @@ const EndCase kEnds[] = {
     // A won fifth stage adds its bonuses to the carried total.
     {"cup won, total 40001", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 4, 5, 3, 100000, 40001, MATCH_OVER, 3000, 5000, 48001,
      true},
-    // A won fifth stage with only the mark of a point.
-    {"cup won, total 1", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 4, 5, 3, 100000, 1, MATCH_OVER, 3000, 5000, 8000, true},
+    // The first won stage's bonuses replace the mark of a point: the total
+    // is the sum of the won stages' bonuses.
+    {"first cup stage won", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 0, 5, 2, 100000, 1, MATCH_CUP_WON, 6000, 5000, 11000,
+     true},
     // A won stage before the fifth goes on to the next.
     {"cup stage won", LEVEL_WORLD_CUP, 5, HUMAN_RIGHT, 1, 5, 2, 100000, 9001, MATCH_CUP_WON, 6000, 5000, 20001, true},
     {"two players, right wins", LEVEL_NOVICE, 5, HUMAN_TWO_PLAYER, 0, 5, 3, 100000, 1, MATCH_OVER, 3000, 5000, 8000,
@@ -636,9 +638,10 @@ TEST_F(CupTest, FiveStagesAtEasyRideNoviceExpertExpertMaster) {
     EXPECT_EQ(cup.gamesPlayed, 5);
     EXPECT_EQ(cup.gamesWon, 5);
     // Each stage won 5:0 scores 15000 and a time bonus of almost 6000 (its
-    // rallies are scripted short); the mark of the first point stays.
-    EXPECT_GT(host.settings.totalScore, 1 + 5 * (15000 + 5900));
-    EXPECT_LE(host.settings.totalScore, 1 + 5 * (15000 + 6000));
+    // rallies are scripted short); the first replaces the mark of the first
+    // point.
+    EXPECT_GT(host.settings.totalScore, 5 * (15000 + 5900));
+    EXPECT_LE(host.settings.totalScore, 5 * (15000 + 6000));
     EXPECT_EQ(g.resultVerdict->image(), FRAME_VERDICT_WON);
 }
 

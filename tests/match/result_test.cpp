@@ -1,6 +1,7 @@
 // The owner of the running total and of a finished match's result: how each
-// way out leaves it, the saved match of a finished match going before the
-// result counts, and entries whose table could not be written.
+// way out leaves it and under which name, a World Cup's total, the saved
+// files of a finished match going before its result counts, and entries
+// whose table could not be written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,13 +12,14 @@
 #include "engine/text.h"
 #include "match/match_record.h"
 #include "match/result.h"
+#include "match/saved_matches.h"
 #include "match/settings.h"
 #include "support/user_files.h"
 
 namespace {
 
-// Tables that record what is entered, and whether file 0 was still there
-// at that moment.
+// Tables that record what is entered, and which saved-match files were
+// still there at that moment.
 class FakeTables : public GResultTables {
 public:
     bool qualifying = true;
@@ -37,82 +39,104 @@ public:
     }
 };
 
+// The keyboard as the result asks it: the remembered name it offers, and
+// its field (none after its Cancel).
+class FakeNames : public GResultName {
+public:
+    const char* offered = "Lobbo";
+    const char* typed = "Ace";
+    const char* offeredName() override { return offered; }
+    const char* typedName() override { return typed; }
+};
+
 class ResultTest : public ::testing::Test {
 protected:
     test::UserFiles files;
     GSettings settings;
     FakeTables tables;
+    FakeNames names;
+    GSavedMatches saved;
     GResult result;
 
     ResultTest() {
         result.settings = &settings;
         result.tables = &tables;
+        result.names = &names;
+        result.savedMatches = &saved;
         textCopy(settings.playerName, "Lobbo");
     }
-    // A match won with these bonuses at the level, one human playing.
-    void win(int32_t bonuses, uint8_t level = LEVEL_NOVICE, bool onePlayer = true) {
-        result.finish(false, false, bonuses, level, onePlayer);
+    // A match of this id won with these bonuses at the level, one human playing.
+    void win(int32_t bonuses, uint8_t level = LEVEL_NOVICE, bool onePlayer = true, uint16_t id = 7) {
+        GMatchEnd end;
+        end.bonuses = bonuses;
+        end.level = level;
+        end.onePlayer = onePlayer;
+        end.matchId = id;
+        result.finish(end);
     }
-    static bool savedMatchThere(int n) { return std::filesystem::exists(test::UserFiles::path(n)); }
-    // What FakeTables notes of the saved-match files still there when all
-    // but the removed ones were there before.
-    static std::string filesAt(int removed) {
-        return std::string((removed & 1) ? "" : " (file 0 there)") + ((removed & 2) ? "" : " (file 10000 there)");
+    static bool there(int n) { return std::filesystem::exists(test::UserFiles::path(n)); }
+    static void saveWithId(int n, uint16_t id, int32_t leftScore = 1) {
+        GMatchRecord r;
+        r.leftScore = leftScore;
+        r.matchId = id;
+        ASSERT_TRUE(r.save(n));
     }
 };
 
 }  // namespace
 
-// Each state left with or without a name: only a finished one-player result
-// that qualifies (or was asked for) is entered, once, in the level it was
-// played at; anything finished is spent; a match still running keeps its total.
-TEST_F(ResultTest, EachWayOutLeavesTheResultOnce) {
-    enum Drive { RUNNING_MARKED, CUP_RUNNING, FINISHED, FINISHED_TWO_PLAYERS, FINISHED_LOW, ASKED, ASKED_LOW };
+// Each state left: only a finished one-player result that qualifies (or was
+// asked for) is entered, once, in the level it was played at, under the
+// name of its state: before the keyboard asks, the name it would offer;
+// while it asks, its field (none after Cancel); after its Ok, the name
+// confirmed then, whatever the field says since. Anything finished is
+// spent; a match still running keeps its total.
+TEST_F(ResultTest, EachWayOutLeavesTheResultOnceUnderTheNameOfItsState) {
+    enum Drive { RUNNING_MARKED, FINISHED, FINISHED_TWO_PLAYERS, FINISHED_LOW, ASKED, ASKED_LOW, CONFIRMED };
     struct Case {
         const char* name;
         Drive drive;
-        const char* leftWith;  // the name the way out gives; none: nothing to enter
+        const char* typed;  // the keyboard's field; none: its Cancel
         bool qualifying;
         std::vector<std::string> entered;
         int32_t totalAfter;
         const char* remembered;
     } cases[] = {
         {"a match being played keeps its mark", RUNNING_MARKED, "Ace", true, {}, 3, "Lobbo"},
-        {"a World Cup keeps its won stages", CUP_RUNNING, "Ace", true, {}, 6001, "Lobbo"},
-        {"finished, qualifying", FINISHED, "Ace", true, {"3 Ace 5000"}, 0, "Ace"},
+        {"finished, qualifying: the name offered", FINISHED, "Ace", true, {"3 Lobbo 5000"}, 0, "Lobbo"},
         {"finished, below the table", FINISHED, "Ace", false, {}, 0, "Lobbo"},
-        {"finished, no name given", FINISHED, nullptr, true, {}, 0, "Lobbo"},
         {"finished by two players", FINISHED_TWO_PLAYERS, "Ace", true, {}, 0, "Lobbo"},
         {"finished below 15", FINISHED_LOW, "Ace", true, {}, 0, "Lobbo"},
-        {"asked, the name typed", ASKED, "Ace", true, {"3 Ace 5000"}, 0, "Ace"},
+        {"asked: the field", ASKED, "Ace", true, {"3 Ace 5000"}, 0, "Ace"},
         {"asked, the table filled since", ASKED, "Ace", false, {"3 Ace 5000"}, 0, "Ace"},
         {"asked, then cancelled", ASKED, nullptr, true, {}, 0, "Lobbo"},
         {"asked below 15", ASKED_LOW, "Ace", true, {}, 0, "Lobbo"},
+        {"confirmed: the name of the Ok", CONFIRMED, "Edited since", true, {"3 Cee 5000"}, 0, "Cee"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         textCopy(settings.playerName, "Lobbo");
         tables.entered.clear();
         tables.qualifying = true;
-        result.startMatch();
+        names.typed = c.typed;
+        result.startMatch(7, false);
         switch (c.drive) {
         case RUNNING_MARKED: result.markScore(3); break;
-        case CUP_RUNNING:
-            result.markScore(1);
-            result.addStage(6000);
-            break;
         case FINISHED: win(5000, LEVEL_MASTER); break;
         case FINISHED_TWO_PLAYERS: win(5000, LEVEL_MASTER, false); break;
         case FINISHED_LOW: win(14, LEVEL_MASTER); break;
         case ASKED:
         case ASKED_LOW:
-            win(c.drive == ASKED ? 5000 : 14, LEVEL_MASTER);
+        case CONFIRMED:
+            win(c.drive == ASKED_LOW ? 14 : 5000, LEVEL_MASTER);
             result.ask();
+            if (c.drive == CONFIRMED) result.confirm("Cee");
             break;
         }
         tables.qualifying = c.qualifying;
-        EXPECT_TRUE(result.leave(c.leftWith));
-        EXPECT_TRUE(result.leave("Again")) << "a second way out finds nothing";
+        EXPECT_TRUE(result.leave());
+        names.typed = "Again";
+        EXPECT_TRUE(result.leave()) << "a second way out finds nothing";
         EXPECT_EQ(tables.entered, c.entered);
         EXPECT_EQ(result.total(), c.totalAfter);
         EXPECT_STREQ(settings.playerName, c.remembered);
@@ -120,88 +144,129 @@ TEST_F(ResultTest, EachWayOutLeavesTheResultOnce) {
     }
 }
 
-// Every saved-match file that holds an earlier point of the match goes as
-// it finishes, before its result can count: file 0 it was resumed from,
-// file 10000 that the demo put it aside in or Continue took it from, and
-// the other one where file 0 says the two are tied. A match that neither
-// holds, and an older match that one of them holds, leave that file alone.
-// A removal that fails holds the entry back until it succeeds at exit.
-TEST_F(ResultTest, EveryFileHoldingAnEarlierPointGoesBeforeTheResultCounts) {
-    enum Step { RESUME_0, RESUME_CONTINUE, PUT_ASIDE, FINISH_AND_LEAVE };
-    enum Files { NEITHER = 0, FILE_0 = 1, FILE_10000 = 2, BOTH = 3 };
-    enum Tie { UNTIED, TIED, TIED_TO_AN_OLDER_CONTINUE };
+// A World Cup's total is the sum of the bonuses of the stages won: the first
+// won stage's replace the mark of the human's first point, each later one's
+// add to them, and the cup ends with that sum (a lost first stage with 0).
+// The settings name the cup match the total belongs to while it runs.
+TEST_F(ResultTest, AWorldCupsTotalIsTheSumOfItsWonStagesBonuses) {
     struct Case {
         const char* name;
-        Tie tie;                  // what file 0 says of file 10000 at the start
-        std::vector<Step> steps;  // after a new match; then the match finishes
-        Files removed;
+        std::vector<int64_t> stagesWon;  // their bonuses, from stage 0
+        bool lostAfter;                  // the next stage lost, else the fifth won with 8000
+        int32_t result;
     } cases[] = {
-        {"a new match", UNTIED, {}, NEITHER},
-        {"resumed from file 0", UNTIED, {RESUME_0}, FILE_0},
-        {"put aside by the demo, continued", UNTIED, {PUT_ASIDE}, FILE_10000},
-        {"resumed from file 0, put aside, continued", UNTIED, {RESUME_0, PUT_ASIDE}, BOTH},
-        {"Continue of an older file 10000", UNTIED, {RESUME_CONTINUE}, FILE_10000},
-        {"resumed from file 0 that a former session tied to file 10000", TIED, {RESUME_0}, BOTH},
-        {"continued from file 10000 that file 0 is tied to", TIED, {RESUME_CONTINUE}, BOTH},
-        {"file 10000 holds another match since the tie", TIED_TO_AN_OLDER_CONTINUE, {RESUME_0}, FILE_0},
-        {"a finished match left, then Continue of an older file 10000", UNTIED,
-         {RESUME_0, FINISH_AND_LEAVE, RESUME_CONTINUE}, BOTH},
+        {"lost in its first stage after a point", {}, true, 0},
+        {"the first stage won, the second lost", {21000}, true, 21000},
+        {"three stages won, the fourth lost", {21000, 18000, 9000}, true, 48000},
+        {"won whole", {21000, 18000, 9000, 7000}, false, 63000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GMatchRecord inContinue, inAutosave;
-        inContinue.leftScore = 2;
-        inAutosave.leftScore = 3;
-        inAutosave.continueTie = c.tie == UNTIED ? 0 : inContinue.fingerprint();
-        if (c.tie == TIED_TO_AN_OLDER_CONTINUE) inContinue.rightScore = 1;
-        ASSERT_TRUE(inContinue.save(USER_FILE_CONTINUE));
-        ASSERT_TRUE(inAutosave.save(USER_FILE_AUTOSAVE));
-        tables.entered.clear();
-        result.startMatch();
-        for (Step step : c.steps) {
-            GMatchRecord point;
-            switch (step) {
-            case RESUME_0: result.resumeMatch(USER_FILE_AUTOSAVE, inAutosave); break;
-            case RESUME_CONTINUE: result.resumeMatch(USER_FILE_CONTINUE, inContinue); break;
-            case PUT_ASIDE:
-                point.leftScore = 4;
-                ASSERT_TRUE(point.save(USER_FILE_CONTINUE));
-                result.matchSaved(USER_FILE_CONTINUE, point);
-                break;
-            case FINISH_AND_LEAVE:
-                win(5000);
-                result.leave(nullptr);
-                break;
-            }
+        result.startMatch(0x2222, true);
+        EXPECT_EQ(settings.cupMatchId, 0x2222);
+        result.markScore(1);
+        ASSERT_EQ(result.total(), 1) << "the mark";
+        int64_t sum = 0;
+        int32_t stage = 0;
+        for (const int64_t bonuses : c.stagesWon) {
+            result.addStage(bonuses, stage++);
+            sum += bonuses;
+            EXPECT_EQ(result.total(), sum) << "the TOTAL the stage shows";
+            result.markScore(5);
+            EXPECT_EQ(result.total(), sum) << "no mark once a stage is won";
         }
-        win(5000);
-        EXPECT_EQ(savedMatchThere(USER_FILE_AUTOSAVE), (c.removed & FILE_0) == 0) << "file 0 at the end of the match";
-        EXPECT_EQ(savedMatchThere(USER_FILE_CONTINUE), (c.removed & FILE_10000) == 0) << "file 10000";
-        EXPECT_TRUE(result.leave("Ace"));
-        EXPECT_EQ(tables.entered, std::vector<std::string>{"1 Ace 5000" + filesAt(c.removed)});
+        GMatchEnd end;
+        end.worldCup = true;
+        end.humanLost = c.lostAfter;
+        end.stage = c.lostAfter ? stage : 4;
+        end.bonuses = c.lostAfter ? 0 : 8000;
+        end.level = LEVEL_WORLD_CUP;
+        end.onePlayer = true;
+        end.matchId = 0x2222;
+        EXPECT_EQ(result.finish(end), c.result);
+        EXPECT_EQ(settings.cupMatchId, 0) << "the total is the result now";
+        result.leave();
+    }
+}
+
+// As a match ends, every saved-match file whose record holds its id goes,
+// before its result can count: the file it was resumed from, the later
+// point the demo put aside, whatever session wrote them. Files of other
+// matches stay, even one whose content would give the finished match's id;
+// two records from before ids that hold the same point are one match.
+TEST_F(ResultTest, EveryFileOfTheEndedMatchGoesBeforeItsResultCounts) {
+    constexpr uint16_t ID = 0x5A5A;
+    // Another match whose content gives ID, stored with an id of its own.
+    GMatchRecord lookalike;
+    lookalike.matchId = 0x0101;
+    for (int32_t clock = 0; lookalike.contentId() != ID; ++clock) lookalike.elapsedMillis = clock;
+    GMatchRecord older;  // written before ids
+    older.leftScore = 3;
+    struct Case {
+        const char* name;
+        int in0, in10000;  // what each file holds: 0 none, 1 the match, 2 another match, 3 the lookalike, 4 older
+        uint16_t ending;   // the id of the match that ends (0: older's own)
+        bool gone0, gone10000;
+    } cases[] = {
+        {"neither file holds it", 2, 2, ID, false, false},
+        {"resumed from file 0", 1, 2, ID, true, false},
+        {"put aside by the demo", 2, 1, ID, false, true},
+        {"resumed, put aside, the session cut short since", 1, 1, ID, true, true},
+        {"a lookalike in file 10000", 1, 3, ID, true, false},
+        {"one point from before ids in both files", 4, 4, 0, true, true},
+        {"from before ids in file 0, put aside since", 4, 1, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint16_t ending = c.ending ? c.ending : older.contentId();
+        const auto put = [&](int n, int what) {
+            if (what == 1) saveWithId(n, ending, 2);
+            if (what == 2) saveWithId(n, 0x0202);
+            if (what == 3) {
+                ASSERT_TRUE(lookalike.save(n));
+            }
+            if (what == 4) {
+                ASSERT_TRUE(older.save(n));
+            }
+        };
+        put(USER_FILE_AUTOSAVE, c.in0);
+        put(USER_FILE_CONTINUE, c.in10000);
+        tables.entered.clear();
+        result.startMatch(ending, false);
+        win(5000, LEVEL_NOVICE, true, ending);
+        EXPECT_EQ(there(USER_FILE_AUTOSAVE), !c.gone0) << "file 0 as the match ends";
+        EXPECT_EQ(there(USER_FILE_CONTINUE), !c.gone10000) << "file 10000";
+        EXPECT_TRUE(result.leave());
+        EXPECT_EQ(tables.entered, std::vector<std::string>{std::string("1 Lobbo 5000") +
+                                                           (c.gone0 ? "" : " (file 0 there)") +
+                                                           (c.gone10000 ? "" : " (file 10000 there)")});
         std::filesystem::remove(test::UserFiles::path(USER_FILE_AUTOSAVE));
         std::filesystem::remove(test::UserFiles::path(USER_FILE_CONTINUE));
     }
 
-    // A file that cannot go: nothing is entered while it stands.
+    // A file that cannot go (made immutable): nothing is entered while it
+    // stands, the match is not resumed from it, and the exit tries again.
     for (const int n : {USER_FILE_AUTOSAVE, USER_FILE_CONTINUE}) {
         SCOPED_TRACE(n);
         const std::string file = test::UserFiles::path(n);
-        GMatchRecord saved;
-        std::filesystem::remove(file);
-        std::filesystem::create_directories(file + "/inside");
+        saveWithId(n, ID);
+        if (!test::setImmutable(file, true)) GTEST_SKIP() << "the file system or the user cannot make a file immutable";
         tables.entered.clear();
-        result.startMatch();
-        result.resumeMatch(n, saved);
-        win(5000);
-        EXPECT_FALSE(result.leave("Ace")) << "a failed save";
+        result.startMatch(ID, false);
+        testing::internal::CaptureStderr();
+        win(5000, LEVEL_NOVICE, true, ID);
+        EXPECT_FALSE(result.leave()) << "a failed save";
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot remove"), std::string::npos);
         EXPECT_EQ(result.total(), 0) << "spent from the match";
         EXPECT_EQ(tables.entered, std::vector<std::string>{});
+        GMatchRecord resumed;
+        EXPECT_FALSE(saved.read(n, 5, resumed)) << "a match whose result is known is not resumed";
         EXPECT_FALSE(result.retryFailedCommits()) << "still there at exit";
         EXPECT_EQ(tables.entered, std::vector<std::string>{});
-        std::filesystem::remove_all(file);
+        test::setImmutable(file, false);
         EXPECT_TRUE(result.retryFailedCommits());
-        EXPECT_EQ(tables.entered, std::vector<std::string>{"1 Ace 5000"});
+        EXPECT_FALSE(there(n));
+        EXPECT_EQ(tables.entered.size(), 1u);
         EXPECT_TRUE(result.retryFailedCommits());
         EXPECT_EQ(tables.entered.size(), 1u) << "entered once";
     }
@@ -211,33 +276,35 @@ TEST_F(ResultTest, EveryFileHoldingAnEarlierPointGoesBeforeTheResultCounts) {
 // it once; an entry that still fails there, or that newer ones pushed out,
 // is a failed save.
 TEST_F(ResultTest, AnEntryWhoseTableFailsIsTriedAgainAtExit) {
-    result.startMatch();
+    result.startMatch(7, false);
     win(5000);
     tables.writes = {false};
-    EXPECT_FALSE(result.leave("Ace"));
+    EXPECT_FALSE(result.leave());
     EXPECT_EQ(result.total(), 0);
-    EXPECT_STREQ(settings.playerName, "Ace") << "remembered all the same";
-    result.startMatch();
-    win(3000, LEVEL_EXPERT);
-    EXPECT_TRUE(result.leave("Bee")) << "the next table is written";
+    EXPECT_STREQ(settings.playerName, "Lobbo") << "remembered all the same";
+    names.offered = "Bee";
+    result.startMatch(8, false);
+    win(3000, LEVEL_EXPERT, true, 8);
+    EXPECT_TRUE(result.leave()) << "the next table is written";
     tables.writes = {false};
     testing::internal::CaptureStderr();
     EXPECT_FALSE(result.retryFailedCommits()) << "the disk is still full";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "not entered in the Novice best results: Ace, 5000\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "not entered in the Novice best results: Lobbo, 5000\n");
     EXPECT_TRUE(result.retryFailedCommits());
     EXPECT_TRUE(result.retryFailedCommits());
-    EXPECT_EQ(tables.entered, (std::vector<std::string>{"1 Ace 5000 (failed)", "2 Bee 3000", "1 Ace 5000 (failed)",
-                                                        "1 Ace 5000"}));
+    EXPECT_EQ(tables.entered, (std::vector<std::string>{"1 Lobbo 5000 (failed)", "2 Bee 3000", "1 Lobbo 5000 (failed)",
+                                                        "1 Lobbo 5000"}));
 
     // More failures than are kept: the oldest goes, said at once, and the
     // exit fails.
     tables.entered.clear();
+    names.offered = "Cee";
     testing::internal::CaptureStderr();
     for (int i = 0; i <= GResult::UNSAVED_CAPACITY; ++i) {
-        result.startMatch();
-        win(1000 + i);
+        result.startMatch(uint16_t(20 + i), false);
+        win(1000 + i, LEVEL_NOVICE, true, uint16_t(20 + i));
         tables.writes = {false};
-        result.leave("Cee");
+        result.leave();
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "not entered in the Novice best results: Cee, 1000 (too many results wait to be written)\n");

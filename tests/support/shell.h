@@ -18,15 +18,19 @@
 namespace test {
 
 // A recording game that also notes its mode changes and the saved matches
-// it is asked to resume; loadMatch answers as told.
+// it is asked to resume; loadMatch answers as told. A new match, the demo
+// and a resumed match leave a finished match's result, as the real game's
+// result screen does when it is left.
 class ShellGame : public RecordingGame {
 public:
     int loadAnswer = 0;
+    GResult* result = nullptr;
 
     static ShellGame* create(IWndManager* manager, std::vector<std::string>* log) {
         ShellGame* game = new ShellGame;
         game->log = log;
         game->attach(manager, manager->resourceBank(), manager->clipList(), manager->rectList());
+        game->result = &manager->resources->result;
         return game;
     }
     int onActivate() override { note("activate"); return 1; }
@@ -36,16 +40,26 @@ public:
     }
     void newGame() override {
         note("newGame");
+        leaveResult();
         gameMode = MODE_PLAYING;
     }
     void startDemo() override {
         note("startDemo");
+        leaveResult();
         gameMode = MODE_DEMO;
     }
     int loadMatch(int n) override {
         note("loadMatch " + std::to_string(n));
-        if (loadAnswer) gameMode = MODE_PLAYING;
+        if (loadAnswer) {
+            leaveResult();
+            gameMode = MODE_PLAYING;
+        }
         return loadAnswer;
+    }
+
+private:
+    void leaveResult() {
+        if (result) result->leave();
     }
 };
 

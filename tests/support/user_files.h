@@ -3,8 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/platform.h"
@@ -72,5 +76,19 @@ public:
 private:
     rlimit saved{};
 };
+
+// Sets or clears the immutable attribute: nobody, root included, can then
+// remove or replace the file. False where the file system or the user
+// cannot.
+inline bool setImmutable(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
 
 }  // namespace test
