@@ -176,6 +176,100 @@ TEST_F(Sessions, ContinueNeverBringsBackAFinishedMatch) {
     }
 }
 
+// A World Cup point resumed from file 0 and put aside by the demo, after
+// which the session ends without writing file 0 again: killed in the demo,
+// file 0 unwritable at the exit, or Autosave turned off before it (and on
+// again later). Two files from before ids, one match in both, start at the
+// next session. Either way the next start resumes file 0, the match is
+// played out and entered, and Continue after a later demo starts a new
+// match: file 10000 held the same match and went with it.
+TEST_F(Sessions, AMatchPutAsideByTheDemoCountsOnceWhateverEndsThatSession) {
+    enum Ending { KILLED_IN_THE_DEMO, FILE_0_UNWRITABLE, AUTOSAVE_OFF, FILES_FROM_BEFORE_IDS };
+    const struct Case {
+        const char* name;
+        Ending ending;
+    } cases[] = {
+        {"killed in the demo", KILLED_IN_THE_DEMO},
+        {"file 0 cannot be written at the exit", FILE_0_UNWRITABLE},
+        {"Autosave turned off before the exit", AUTOSAVE_OFF},
+        {"one match in both files, saved before ids", FILES_FROM_BEFORE_IDS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userDirectory);
+        fs::create_directories(userDirectory);
+        GSettings first;
+        first.level = LEVEL_WORLD_CUP;
+        first.autosave = 1;
+        first.totalScore = 5000;
+        textCopy(first.playerName, "Lobbo");
+        ASSERT_TRUE(first.save());
+        GMatchRecord saved;  // the cup's second stage, the computer 4:0 up
+        saved.stage = 1;
+        saved.leftScore = 4;
+        saved.carriesTotal = true;
+        saved.total = 5000;
+        ASSERT_TRUE(saved.save(USER_FILE_AUTOSAVE));
+        const std::string file0 = test::UserFiles::path(USER_FILE_AUTOSAVE);
+
+        if (c.ending == FILES_FROM_BEFORE_IDS) {
+            ASSERT_TRUE(saved.save(USER_FILE_CONTINUE));
+        } else {
+            start();
+            leaveTitle();
+            ASSERT_EQ(match->computerHead->score, 4) << "file 0 resumed";
+            window->doCommand(CMD_DEMO);
+            ASSERT_TRUE(there(USER_FILE_CONTINUE)) << "put aside";
+            tick(10);
+            testing::internal::CaptureStderr();
+            switch (c.ending) {
+            case KILLED_IN_THE_DEMO: window.reset(); break;
+            case FILE_0_UNWRITABLE:
+                fs::rename(file0, file0 + ".aside");
+                fs::create_directories(file0 + "/blocked");
+                end();
+                EXPECT_TRUE(window->exitSaveFailed);
+                fs::remove_all(file0);
+                fs::rename(file0 + ".aside", file0);
+                break;
+            case AUTOSAVE_OFF:
+                settings().autosave = 0;
+                end();
+                break;
+            default: break;
+            }
+            testing::internal::GetCapturedStderr();
+            if (c.ending == AUTOSAVE_OFF) {
+                window.reset();
+                GSettings on;
+                ASSERT_TRUE(on.load());
+                on.autosave = 1;
+                ASSERT_TRUE(on.save());
+            }
+        }
+        ASSERT_TRUE(there(USER_FILE_AUTOSAVE));
+        ASSERT_TRUE(there(USER_FILE_CONTINUE));
+
+        start();
+        leaveTitle();
+        ASSERT_EQ(match->stage, 1);
+        ASSERT_EQ(match->computerHead->score, 4) << "file 0 resumed again";
+        ASSERT_EQ(settings().totalScore, 5000);
+        finish(false);
+        EXPECT_FALSE(there(USER_FILE_AUTOSAVE)) << "file 0 as the match ends";
+        EXPECT_FALSE(there(USER_FILE_CONTINUE)) << "file 10000 as the match ends";
+        window->doCommand(CMD_DEMO);  // from the result screen: the result is entered
+        EXPECT_EQ(rowsWith(LEVEL_WORLD_CUP, 5000), 1);
+        window->doCommand(CMD_CONTINUE);
+        EXPECT_EQ(match->mode(), MODE_PLAYING);
+        EXPECT_EQ(match->stage, 0) << "a new cup";
+        EXPECT_EQ(match->humanHead->score + match->computerHead->score, 0) << "a new cup";
+        end();
+        EXPECT_EQ(rowsWith(LEVEL_WORLD_CUP, 5000), 1) << "counted once";
+        window.reset();
+    }
+}
+
 // A World Cup resumed in its second stage with 5000 carried wins the stage
 // (the total then belongs to the third stage's start), and the exit is cut:
 // file 0 cannot be replaced while file 50 is written, or file 50 keeps its
