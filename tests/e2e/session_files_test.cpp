@@ -244,8 +244,9 @@ TEST(SessionFiles, ASecondCopyLeavesASaveInProgressAlone) {
 
 // Two copies of the game share one HOME, Autosave on. The first resumes the
 // saved match; the second, whose title gives way by itself, finds the saved
-// matches held, says so and starts a new match; closed, it keeps nothing.
-// The first keeps its match at exit, once.
+// matches held, says so and starts a new match; closed, it keeps nothing:
+// no saved match, and no settings that would set the first copy's
+// statistics back. The first keeps its match at exit, once.
 TEST(SessionFiles, ASavedMatchIsResumedByOneCopyOnly) {
     e2e::Session s;
     ArtInstall art;
@@ -273,7 +274,11 @@ TEST(SessionFiles, ASavedMatchIsResumedByOneCopyOnly) {
     ASSERT_TRUE(second.start(art.data.program, {art.data.program},
                              {"HOME=" + s.home().substr(0, s.home().size() - 1), "DISPLAY=" + s.displayName()}, "",
                              "", errors));
-    const std::string refused = "another copy of the game holds the saved matches in ~/.SandyLobbo-1.6/";
+    const std::string settingsFile = e2e::userFolder(s) + "000050.bin";
+    struct stat before {};
+    ASSERT_EQ(::stat(settingsFile.c_str(), &before), 0);
+    const std::string refused = "another copy of the game holds the saved matches in ~/.SandyLobbo-1.6/: this one "
+                                "starts new matches and keeps no saved match, settings or statistics";
     EXPECT_TRUE(e2e::waitUntil([&] { return readText(errors).find(refused) != std::string::npos; }, 15000))
         << "the second copy says so as its title gives way: " << readText(errors);
     ::kill(second.pid(), SIGTERM);
@@ -281,6 +286,10 @@ TEST(SessionFiles, ASavedMatchIsResumedByOneCopyOnly) {
     const auto afterSecond = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
     ASSERT_TRUE(afterSecond);
     EXPECT_EQ(*afterSecond, record) << "the second copy kept nothing of its own";
+    struct stat after {};
+    ASSERT_EQ(::stat(settingsFile.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the second copy kept no settings";
+    EXPECT_EQ(e2e::readUserFile(s, USER_FILE_SETTINGS, GSettings::RECORD_SIZE), bytes);
 
     s.requestClose(w);
     EXPECT_EQ(s.waitExit(), 0) << s.errors();
