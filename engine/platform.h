@@ -115,8 +115,14 @@ void userFilePath(int n, char* path, int size);
 // files named as a save's temporary file ("NNNNNN.bin.xxxxxxxx.tmp") whose
 // lock it can take at once (no running save holds them, of this copy of the
 // game or of another sharing the folder), whatever their age; nothing else,
-// never a link so named nor a folder. It never waits for a lock. Start-up
-// calls it once the folder exists.
+// never a link so named nor a folder. It never waits for a lock. Where the
+// file system cannot lock files at all (the lock fails with ENOLCK, EINVAL
+// or EOPNOTSUPP, as on some FUSE or network mounts, and saves run
+// unlocked), a temporary file goes instead when its date says it was last
+// written more than 5 minutes ago, and only while its name still names the
+// file looked at; a newer one, or one dated ahead, may be a running save's
+// and stays. A lock refused because a save holds it keeps the file at any
+// age. Start-up calls it once the folder exists.
 void removeLeftoverTemporaries();
 // Calls the listener with the path of each temporary file a save has just
 // created, before the save locks it (none: stop); for tests.
@@ -125,6 +131,10 @@ void setTemporaryListener(void (*listener)(const char* path));
 // just renamed into place or a removal has just removed (none: stop); for
 // tests, which can keep the folder as an exit cut short there leaves it.
 void setCommitListener(void (*listener)(int n));
+// Makes the saves and the clean-up lock temporary files through call, which
+// answers as flock does (none: flock itself); for tests, which can play a
+// file system that cannot lock files.
+void setTemporaryLockCall(int (*call)(int fd, int operation));
 // A path as the player knows it: under the home folder, "~/" and the rest.
 std::string shownPath(const char* path);
 // Says once per file and run that the file at path is in place but may not

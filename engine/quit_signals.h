@@ -17,19 +17,19 @@
 // A display server that no longer answers (a stalled remote display, SSH
 // tunnel or VNC server) would hold the loop for ever in a call to it,
 // before the save, or the X teardown after it. So the first quit signal
-// also sets a deadline (an alarm, QUIT_DEADLINE_S, held while the session
-// is saved): when the program is still there then, the descriptor given
-// to cutOnQuitDeadline (the
+// also sets a deadline (an alarm, QUIT_DEADLINE_S): when the program is
+// still there then, the descriptor given to cutOnQuitDeadline (the
 // display's connection) is shut down, the blocked call returns with an
 // error, and the display's side ends the session as the quit asked, saved
-// without an X call (display_x11.h). Until the first quit signal SIGALRM
-// keeps its default.
+// without an X call (display_x11.h). The save itself, which needs no
+// display, runs without the deadline (holdQuitDeadline). Until the first
+// quit signal SIGALRM keeps its default.
 //
 // The handlers are async-signal-safe: the quit signals' reads the
 // monotonic clock, sets lock-free atomics, writes one byte to a self-pipe
-// and sets the alarm; the alarm's calls shutdown. They stay in place until
-// the process ends; a thread that must leave the quit signals to the main
-// thread blocks them (blockQuitSignals).
+// and sets the alarm unless the deadline is held; the alarm's calls
+// shutdown. They stay in place until the process ends; a thread that must
+// leave the quit signals to the main thread blocks them (blockQuitSignals).
 #pragma once
 #include <csignal>
 #include <cstdint>
@@ -58,9 +58,12 @@ void cutOnQuitDeadline(int descriptor);
 // True once the deadline has shut that descriptor down.
 bool quitDeadlineCut();
 // Around the save that follows the loop's last pass, which needs no
-// display and takes the time it needs: hold stops the deadline, restart
-// sets it again from now (both only once a quit signal has come), for the
-// X teardown that follows.
+// display and takes the time it needs, so that a slow disk is never taken
+// for a display that stopped answering. Hold stops a deadline already set,
+// and a first quit signal that comes while it holds sets none; restart
+// sets the deadline from now once a quit signal has come, before the hold
+// or during it, for the X teardown that follows. Call them from the thread
+// the quit signals come to.
 void holdQuitDeadline();
 void restartQuitDeadline();
 

@@ -4,12 +4,14 @@
 // nothing outside the per-user folder is touched. A file that is there but
 // cannot be read is never written over nor removed in that run. A save
 // locks its temporary file, so that the clean-up at start-up, which removes
-// only what it can lock, never takes the file of a save that runs now.
+// only what it can lock, never takes the file of a save that runs now;
+// where the file system cannot lock files, it goes by the file's age.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <set>
@@ -95,6 +97,27 @@ uint32_t uniqueToken(int attempt) {
 
 void (*temporaryListener)(const char*) = nullptr;
 void (*commitListener)(int) = nullptr;
+int (*lockCall)(int, int) = flock;
+
+// Takes the lock of the open file at once: 0, or why not (EWOULDBLOCK:
+// another descriptor holds it).
+int lockAtOnce(int fd) {
+    while (lockCall(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
+// True for the answers of a file system that cannot lock files at all (a
+// network or FUSE mount without locks), rather than refusing this lock.
+bool cannotLockHere(int error) { return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP; }
+
+// Where no lock can tell, the clean-up takes a temporary file untouched for
+// five minutes to belong to no running save. A save writes its temporary
+// file at once and then only flushes and renames it: its modification time
+// is when the save began. That assumes a save never spends five minutes in
+// its flush, and that the clock did not jump forward in between, nor runs
+// ahead on another machine sharing the folder.
+constexpr time_t TEMPORARY_AGE_LIMIT_S = 5 * 60;
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -116,9 +139,11 @@ bool lostItsName(int fd, const char* name) {
 // gives (0666 less the umask). The clean-up at start-up of another copy may
 // find the file in the moment between its creation and its lock, take the
 // lock itself and remove the name: the save then sees the lock refused, or
-// its file without the name once it holds the lock, and makes another. A
-// file system without locks has no clean-up that could lock it either, so
-// the file is used unlocked.
+// its file without the name once it holds the lock, and makes another. On a
+// file system that cannot lock files the file is used unlocked: the
+// clean-up there goes by the file's age (removeLeftover). Any other failed
+// lock, which no file system should give, leaves the save unlocked too
+// rather than failed; the clean-up then keeps the file.
 int createTemporary(int n, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = userDirectory + temporaryName(n, uniqueToken(attempt));
@@ -128,10 +153,7 @@ int createTemporary(int n, std::string& name) {
             continue;
         }
         if (temporaryListener) temporaryListener(candidate.c_str());
-        int locked;
-        do locked = flock(fd, LOCK_EX | LOCK_NB);
-        while (locked != 0 && errno == EINTR);
-        const bool refused = locked != 0 && errno == EWOULDBLOCK;
+        const bool refused = lockAtOnce(fd) == EWOULDBLOCK;
         if (!refused && !lostItsName(fd, candidate.c_str())) {
             name = candidate;
             return fd;
@@ -144,23 +166,27 @@ int createTemporary(int n, std::string& name) {
     return -1;
 }
 
-// Takes the lock of the temporary file called name in the folder open as
-// dir and removes the name, when no save holds it. Only a regular file,
-// never through a link; the name goes only while it still names the file
-// locked. The lock is taken through a descriptor open for writing where it
-// can be (a network file system locks only such a one), and never waited
-// for.
-void removeUnlocked(int dir, const char* name) {
+// Removes the temporary file called name in the folder open as dir when
+// it belongs to no running save: its lock can be taken at once, or, where
+// the file system cannot lock files, it was last written more than
+// TEMPORARY_AGE_LIMIT_S before now (a file dated ahead stays). Only a
+// regular file, never through a link; the name goes only while it still
+// names the file opened. The lock is taken through a descriptor open for
+// writing where it can be (a network file system locks only such a one),
+// and never waited for.
+void removeLeftover(int dir, const char* name, time_t now) {
     struct stat named, held;
     if (fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) return;
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = openat(dir, name, O_RDWR | flags);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = openat(dir, name, O_RDONLY | flags);
     if (fd < 0) return;
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, named) &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        sameFile(held, named))
-        unlinkat(dir, name, 0);
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && sameFile(held, named)) {
+        const int error = lockAtOnce(fd);
+        const bool noSave = error == 0 || (cannotLockHere(error) && now - held.st_mtime > TEMPORARY_AGE_LIMIT_S);
+        if (noSave && fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            unlinkat(dir, name, 0);
+    }
     close(fd);
 }
 
@@ -280,13 +306,16 @@ void removeLeftoverTemporaries() {
     // here or on another machine sharing the folder, whatever its date says
     // (that machine's clock may be ahead): it stays. unlinkat removes a name
     // only: a link's target is never touched, and a folder is refused.
-    for (const std::string& name : names) removeUnlocked(dirfd(folder), name.c_str());
+    const time_t now = time(nullptr);
+    for (const std::string& name : names) removeLeftover(dirfd(folder), name.c_str(), now);
     closedir(folder);
 }
 
 void setTemporaryListener(void (*listener)(const char*)) { temporaryListener = listener; }
 
 void setCommitListener(void (*listener)(int)) { commitListener = listener; }
+
+void setTemporaryLockCall(int (*call)(int fd, int operation)) { lockCall = call ? call : flock; }
 
 bool saveUserFile(int n, const void* record, int length) {
     // Without a per-user directory nothing is stored (never in the working

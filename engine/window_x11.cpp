@@ -221,9 +221,9 @@ int OWindow::run() {
             if (windowErrorHeld) endOnWindowError();
         }
     }
-    // The save needs no display and takes the time it needs; after a quit
-    // signal the display's deadline starts again after it, for the X
-    // teardown.
+    // The save needs no display and takes the time it needs: no quit
+    // signal's deadline runs during it, whether the signal came before or
+    // while it runs; the deadline starts after it, for the X teardown.
     holdQuitDeadline();
     finishSession();
     restartQuitDeadline();

@@ -153,3 +153,60 @@ TEST(QuitSignals, TheFirstSignalsDeadlineShutsTheDescriptorDown) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
 }
+
+// The save holds the deadline for as long as it runs, whenever the first
+// quit signal comes: one before the save has its alarm stopped, one during
+// it sets none (a save slower than the deadline is no stalled display), and
+// the save's end sets the deadline from then, which shuts the descriptor
+// down as ever. Without a quit signal nothing is set. A SIGINT long after
+// the first still ends the program at once while the save runs.
+TEST(QuitSignals, TheSaveHoldsTheDeadlineWheneverTheSignalComes) {
+    enum When { BEFORE_THE_SAVE, DURING_THE_SAVE, NEVER };
+    const struct {
+        const char* name;
+        When firstSignal;
+        bool forcedDuringTheSave;
+    } cases[] = {
+        {"a signal before the save", BEFORE_THE_SAVE, false},
+        {"a signal during the save", DURING_THE_SAVE, false},
+        {"no signal", NEVER, false},
+        {"a signal during the save, a SIGINT 5 s later", DURING_THE_SAVE, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = inChild([&] {
+            signal(SIGALRM, SIG_DFL);
+            int ends[2];
+            if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 100;
+            cutOnQuitDeadline(ends[0]);
+            catchQuitSignals();
+            fakeNowMs = 1000000;
+            if (c.firstSignal == BEFORE_THE_SAVE) raise(SIGTERM);
+            holdQuitDeadline();
+            if (c.firstSignal == DURING_THE_SAVE) {
+                raise(SIGTERM);
+                if (!quitSignalled()) return int(NOT_RECORDED);
+                if (!woken()) return int(NOT_WOKEN);
+            }
+            // The save takes longer than the deadline.
+            fakeNowMs = 1005000;
+            if (c.forcedDuringTheSave) {
+                raise(SIGINT);
+                return int(SURVIVED_FORCE);
+            }
+            if (alarm(0) != 0) return int(NOT_HELD);
+            restartQuitDeadline();
+            const unsigned left = alarm(0);
+            if (c.firstSignal == NEVER) return left == 0 ? 0 : int(DEADLINE_EARLY);
+            if (left == 0 || left > QUIT_DEADLINE_S) return int(NO_DEADLINE);
+            raise(SIGALRM);
+            char byte;
+            if (!quitDeadlineCut() || recv(ends[1], &byte, 1, MSG_DONTWAIT) != 0) return int(NOT_CUT);
+            return 0;
+        });
+        if (c.forcedDuringTheSave)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}

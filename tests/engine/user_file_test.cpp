@@ -111,6 +111,7 @@ protected:
     }
     void TearDown() override {
         alarm(0);
+        setTemporaryLockCall(nullptr);
         chmod(user.c_str(), 0755);
         textCopy(userDirectory, saved.c_str());
     }
@@ -502,6 +503,98 @@ TEST_F(UserFileTest, ACleanUpBetweenASavesCreationAndItsLockCostsTheSaveNothing)
         EXPECT_EQ(snapshot(folder), (std::map<std::string, std::string>{{"000050.bin", asFile(scrambled(SETTINGS, NEW))}}));
     }
     atFirstTemporary = nullptr;
+}
+
+namespace {
+
+// A file system that cannot lock files, or a lock that a save holds: every
+// lock fails with lockError, once atLock (given the descriptor) has had its
+// moment.
+int lockError = 0;
+std::function<void(int)> atLock;
+int failingLock(int fd, int) {
+    if (atLock) atLock(fd);
+    errno = lockError;
+    return -1;
+}
+
+}  // namespace
+
+// Where the file system cannot lock files, the clean-up goes by a temporary
+// file's date instead: older than five minutes it goes, newer or dated ahead
+// it stays (a save may be writing it), and a link or folder so named stays
+// at any age. A save there runs unlocked and leaves nothing behind. A lock
+// refused because a save holds it keeps even an old file.
+TEST_F(UserFileTest, WhereFilesCannotBeLockedLeftoversGoByTheirAge) {
+    const struct {
+        const char* name;
+        int error;
+        bool oldOnesGo;
+    } cases[] = {
+        {"no locks (ENOLCK)", ENOLCK, true},
+        {"no locks (EINVAL)", EINVAL, true},
+        {"held by a save (EWOULDBLOCK)", EWOULDBLOCK, false},
+    };
+    writeFile(outside + "target", {'k', 'e', 'e', 'p'});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = test::temporaryDirectory();
+        textCopy(userDirectory, folder.c_str());
+        const struct {
+            const char* name;
+            int secondsBack;
+            bool old;
+        } leftovers[] = {
+            {"000050.bin.00000001.tmp", 3600, true}, {"000050.bin.00000002.tmp", 6 * 60, true},
+            {"000050.bin.00000003.tmp", 4 * 60, false}, {"000050.bin.00000004.tmp", 0, false},
+            {"000050.bin.00000005.tmp", -600, false},
+        };
+        for (const auto& leftover : leftovers) {
+            writeFile(folder + leftover.name, {3});
+            age(folder + leftover.name, leftover.secondsBack);
+        }
+        makeLink(outside + "target", folder + "000100.bin.00000006.tmp");
+        age(folder + "000100.bin.00000006.tmp", 3600);
+        ASSERT_EQ(mkdir((folder + "000110.bin.00000007.tmp").c_str(), 0755), 0);
+        age(folder + "000110.bin.00000007.tmp", 3600);
+        auto expected = snapshot(folder);
+        if (c.oldOnesGo)
+            for (const auto& leftover : leftovers)
+                if (leftover.old) expected.erase(leftover.name);
+        const auto outsideBefore = snapshot(outside);
+
+        lockError = c.error;
+        setTemporaryLockCall(failingLock);
+        removeLeftoverTemporaries();
+        EXPECT_EQ(snapshot(folder), expected);
+        EXPECT_EQ(snapshot(outside), outsideBefore);
+        if (c.oldOnesGo) {
+            EXPECT_TRUE(saveUserFile(SETTINGS, NEW.data(), LENGTH));
+            expected["000050.bin"] = asFile(scrambled(SETTINGS, NEW));
+            EXPECT_EQ(snapshot(folder), expected) << "the save left only its record";
+        }
+        setTemporaryLockCall(nullptr);
+    }
+}
+
+// Without locks, an old temporary file's name goes only while it names the
+// file that the clean-up opened and dated: a file renamed over it in the
+// meantime, however old, stays.
+TEST_F(UserFileTest, WithoutLocksANameTakenMeanwhileStays) {
+    const std::string name = user + "000050.bin.0000abcd.tmp";
+    writeFile(name, {3});
+    age(name, 3600);
+    atLock = [&](int) {
+        writeFile(user + "other", {9});
+        age(user + "other", 3600);
+        ASSERT_EQ(rename((user + "other").c_str(), name.c_str()), 0);
+    };
+    lockError = ENOLCK;
+    setTemporaryLockCall(failingLock);
+    removeLeftoverTemporaries();
+    setTemporaryLockCall(nullptr);
+    atLock = nullptr;
+    EXPECT_EQ(snapshot(user), (std::map<std::string, std::string>{{"000050.bin.0000abcd.tmp", "file:\x09"}}));
 }
 
 namespace {
