@@ -17,7 +17,6 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -88,13 +87,6 @@ bool readAll(int fd, unsigned char* bytes, size_t size, int& error) {
     return true;
 }
 
-uint32_t uniqueToken(int attempt) {
-    uint32_t token = 0;
-    if (getrandom(&token, sizeof token, GRND_NONBLOCK) == ssize_t(sizeof token)) return token;
-    static uint32_t counter = 0;
-    return uint32_t(getpid()) * 2654435761u ^ ++counter * 40503u ^ uint32_t(attempt);
-}
-
 void (*temporaryListener)(const char*) = nullptr;
 void (*commitListener)(int) = nullptr;
 int (*lockCall)(int, int) = flock;
@@ -146,7 +138,7 @@ bool lostItsName(int fd, const char* name) {
 // rather than failed; the clean-up then keeps the file.
 int createTemporary(int n, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = userDirectory + temporaryName(n, uniqueToken(attempt));
+        const std::string candidate = userDirectory + temporaryName(n, freshNumber());
         const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno != EEXIST && errno != EINTR) return -1;
