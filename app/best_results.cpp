@@ -1,18 +1,10 @@
 // Best-results entry and results submission: the application window's
 // commands that join a finished match's result to its level's table and the
 // table to the online contest. The result itself, its states and its ways
-// out are the owner's (match/result.h); the whole road of a result is told
-// at the top of app/main.cpp. Here are the check, the keyboard that asks for
-// the name, what the result reads of it, and what the player sees.
-//
-// Road of an entry: game over -> CMD_TOP10_CHECK (checkFinishedMatch) -> the
-// keyboard ("Enter your name:", the remembered name, at most 25 characters)
-// -> Ok (the name confirmed as the keyboard is popped) -> CMD_TOP10_ENTER
-// (enterTypedName) -> the table written and shown
-// -> closing it starts a new match (its Publish closes it with CMD_PUBLISH
-// instead, and the next tick's check, finding the result spent, starts the
-// match). A result that does not qualify, a cancelled keyboard and two
-// players start a new match at once.
+// out are the owner's (match/result.h); the whole road of a result, this
+// file's check, keyboard and entry among its steps, is told at the top of
+// app/main.cpp. Here are the check, the keyboard that asks for the name,
+// what the result reads of it, and what the player sees.
 #include <cstdio>
 
 #include "app/window.h"

@@ -6,13 +6,13 @@
 // main finds the data directory and the per-user directory (startup.cpp),
 // makes the application window GWindow (window.cpp), opens it at 640x480 and
 // runs its loop until the player quits, the window manager closes the
-// window or a quit signal comes; the window then enters a best result still
-// waiting (a name being typed, a finished match not checked yet, or an entry
-// whose table could not be written before), keeps the session's unfinished
-// match (Autosave on) and writes the settings with the statistics. A save
-// among these that fails is said on standard error by the save itself, and
-// main then ends with status 1; a game without a per-user folder (said at
-// start-up) keeps nothing and ends with 0.
+// window or a quit signal comes; the window then makes the exit's commits
+// (the end of the road of a result, below): a finished match's result still
+// waiting, the commits that failed earlier, the session's unfinished match
+// (Autosave on) and the settings with the statistics. A save among these
+// that fails is said on standard error by the save itself, and main then
+// ends with status 1; a game without a per-user folder (said at start-up)
+// keeps nothing and ends with 0.
 //
 // Other ends: no data directory prints "Error open resource. Please
 // reinstall. " on standard output and gives -1. A window whose image cannot
@@ -23,8 +23,8 @@
 // display gone or an X error later) end the game with status 1 from inside
 // the window's code.
 //
-// The road of a frame and of a key press, whole and told only here (the
-// other folders' opening comments and the README point to it):
+// The road of a frame, of a key press and of a result, whole and told only
+// here (the other folders' opening comments and the README point to it):
 //
 // A frame. 1. OWindow::run (engine/window_x11.cpp) sleeps until the next
 // deadline of the 30-ms grid (waitFrame, engine/window.cpp); without the
@@ -66,6 +66,42 @@
 // jump (and ends the serve wait); the next tick's physics moves the head.
 // The release goes straight to the receiver: onKeyUp, then onChar with
 // the typed character.
+//
+// A result, from a match's last point to its table on disk. Its owner is
+// GResult (match/result.h: its states and its ways out); the saved
+// matches' is GSavedMatches (match/saved_matches.h). 1. A frame's
+// GGame::onTick (match/match_state.cpp) finds the scores decide the match
+// and enters MATCH_OVER, whose GResult::finish first has the saved matches'
+// owner remove every file whose record holds the match's id (matchEnded;
+// one that cannot go is remembered), then makes the total the result
+// screen shows: a won match's bonuses, a World Cup's the sum of its won
+// stages' (each added at MATCH_CUP_WON, addStage). 2. A press on the result
+// screen makes it game over; the next GWindow::onTick without a dialog runs
+// CMD_TOP10_CHECK (checkFinishedMatch, app/best_results.cpp): a result
+// below its level's table or two players' starts a new match, which leaves
+// it; one that enters the table pushes the keyboard ("Enter your name:",
+// the remembered name) and the result is asked for a name (ask). 3. The
+// keyboard's Ok, as GWindow::popDialog pops it, confirms the name to the
+// result (confirm), whatever ends the session afterwards; the pop then runs
+// CMD_TOP10_ENTER (enterTypedName), which leaves the result (leave: the
+// name chosen in nameNow, remembered in the settings) and shows the table;
+// closing it starts a new match. A cancelled keyboard starts a new match
+// at once, with nothing entered. 4. The entry (GResult::write) reaches its
+// table only once no file holds its match (matchGone tries a failed removal
+// again); the table is entered and written through GResultTables (the
+// toolkit's ITop10Table files). An entry whose removal or table fails waits
+// in memory (unsaved) for the exit; the Top 10's Clear drops its level's.
+// The other ways out: a new, resumed or demo match over the result screen
+// (GGame::setState leaving MATCH_OVER calls leave), and the session's end.
+// 5. At exit GWindow::onDestroy (app/window.cpp) makes the commits in this
+// order, each whatever failed before it: leave a finished match still
+// waiting; retryFailedCommits (the ended matches' files, then the unsaved
+// entries); with Autosave on, file 0 (the newest running match with its
+// id, or its removal once that match has ended); the settings, file 50,
+// only by the copy that holds the saved matches. So an exit cut after any
+// commit counts each result once at most: an entry is written only once no
+// file can resume its match, and file 50, whose total a World Cup point
+// saved without its own may take, only after the files it speaks of.
 #include "app/startup.h"
 #include "app/window.h"
 #include "engine/platform.h"

@@ -77,9 +77,9 @@ bool GMatchRecord::belongsToMatch(int pointsToWin) const {
 
 uint16_t GMatchRecord::contentId() const {
     // FNV-1a over the 48 bytes of the point with the id 0, as such a record
-    // lies on disk, folded to 16 bits. (The build before ids kept this same
-    // number in file 0 for a copy of its match in file 10000: such a pair
-    // reads as one match.)
+    // lies on disk, folded to 16 bits. (Files saved before ids could hold
+    // this same number in file 0's bytes 18-19, naming the copy of its match
+    // in file 10000: such a pair reads as one match.)
     GMatchRecord point = *this;
     point.matchId = 0;
     point.carriesTotal = false;

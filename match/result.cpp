@@ -28,7 +28,7 @@ void GResult::startMatch(uint16_t newMatchId, bool worldCup) {
 bool GResult::takesTotal(const GMatchRecord& saved, bool worldCup) const {
     if (!worldCup || saved.carriesTotal) return true;
     // A point without a total of its own takes the total as it stands: this
-    // session's, or file 50's while the settings tie it to no cup match.
+    // session's, or file 50's while the settings name no cup match.
     return state != RESULT_NONE || settings->cupMatchId == 0;
 }
 

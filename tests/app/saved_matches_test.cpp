@@ -276,7 +276,8 @@ TEST_F(Sessions, AMatchPutAsideByTheDemoCountsOnceWhateverEndsThatSession) {
 // older bytes (a kill between the two renames, or file 50 failing alone).
 // The next start never plays a point with another point's total: it resumes
 // the third stage with the won stage's bonuses, or does not resume, saying
-// so. A saved match from before this tie resumes as it always did.
+// so. A saved match from before points carried their total resumes as it
+// always did.
 TEST_F(Sessions, ACupsStageAndItsTotalResumeTogether) {
     enum Cut { NOTHING, FILE_0_KEPT, FILE_50_KEPT };
     struct Case {
@@ -289,8 +290,8 @@ TEST_F(Sessions, ACupsStageAndItsTotalResumeTogether) {
         {"nothing cut", true, NOTHING, 2, true},
         {"file 0 cannot be replaced", true, FILE_0_KEPT, 1, false},
         {"file 50 keeps its older bytes", true, FILE_50_KEPT, 2, true},
-        {"file 0 from before the tie cannot be replaced", false, FILE_0_KEPT, -1, false},
-        {"file 0 from before the tie, file 50 keeps its older bytes", false, FILE_50_KEPT, 2, true},
+        {"file 0 without its total cannot be replaced", false, FILE_0_KEPT, -1, false},
+        {"file 0 without its total, file 50 keeps its older bytes", false, FILE_50_KEPT, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
