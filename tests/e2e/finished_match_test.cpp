@@ -490,6 +490,7 @@ const AfterTheDemo AFTER_THE_DEMO[] = {
     {"NoSpaceAtTheRenameOfFile0", DemoEnding::NO_SPACE_AT_RENAME},
     {"AnInputOutputErrorAtTheRenameOfFile0", DemoEnding::IO_ERROR_AT_RENAME},
 };
+void PrintTo(const AfterTheDemo& c, std::ostream* os) { *os << c.name; }
 
 class MatchPutAsideByTheDemo : public testing::TestWithParam<AfterTheDemo> {};
 
