@@ -101,13 +101,21 @@ protected:
         return rows;
     }
     static bool there(int n) { return fs::exists(test::UserFiles::path(n)); }
-    // Settings for a first session: the level, Autosave on, a remembered name.
-    static void firstSettings(uint8_t level) {
+    // Settings for a first session: the level, Autosave on, a remembered
+    // name and a running total.
+    static void firstSettings(uint8_t level, int32_t total = 0) {
         GSettings s;
         s.level = level;
         s.autosave = 1;
+        s.totalScore = total;
         textCopy(s.playerName, "Lobbo");
         ASSERT_TRUE(s.save());
+    }
+    // An empty per-user folder with those settings.
+    static void freshFolder(uint8_t level, int32_t total = 0) {
+        fs::remove_all(userDirectory);
+        fs::create_directories(userDirectory);
+        firstSettings(level, total);
     }
 };
 
@@ -132,9 +140,7 @@ TEST_F(Sessions, ContinueNeverBringsBackAFinishedMatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(userDirectory);
-        fs::create_directories(userDirectory);
-        firstSettings(LEVEL_NOVICE);
+        freshFolder(LEVEL_NOVICE);
         if (c.from == FROM_FILE_0) {
             GMatchRecord saved;
             saved.rightScore = 4;  // the human on the right leads 4:0
@@ -196,14 +202,7 @@ TEST_F(Sessions, AMatchPutAsideByTheDemoCountsOnceWhateverEndsThatSession) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(userDirectory);
-        fs::create_directories(userDirectory);
-        GSettings first;
-        first.level = LEVEL_WORLD_CUP;
-        first.autosave = 1;
-        first.totalScore = 5000;
-        textCopy(first.playerName, "Lobbo");
-        ASSERT_TRUE(first.save());
+        freshFolder(LEVEL_WORLD_CUP, 5000);
         GMatchRecord saved;  // the cup's second stage, the computer 4:0 up
         saved.stage = 1;
         saved.leftScore = 4;
@@ -295,13 +294,7 @@ TEST_F(Sessions, ACupsStageAndItsTotalResumeTogether) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(userDirectory);
-        fs::create_directories(userDirectory);
-        GSettings first;
-        first.level = LEVEL_WORLD_CUP;
-        first.autosave = 1;
-        first.totalScore = 5000;
-        ASSERT_TRUE(first.save());
+        freshFolder(LEVEL_WORLD_CUP, 5000);
         GMatchRecord saved;
         saved.stage = 1;
         saved.rightScore = 4;
@@ -365,9 +358,7 @@ TEST_F(Sessions, TheNameConfirmedWithOkIsEnteredWhateverEndsTheSession) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(userDirectory);
-        fs::create_directories(userDirectory);
-        firstSettings(LEVEL_NOVICE);
+        freshFolder(LEVEL_NOVICE);
         start();
         leaveTitle();
         finish();
@@ -480,14 +471,7 @@ TEST_F(Sessions, AnExitCutShortAfterAnyCommitCountsEachResultOnceAtMost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint8_t level = c.ending == ENTRY_HELD_BACK_BY_ITS_MATCH ? NOVICE : CUP;
-        fs::remove_all(userDirectory);
-        fs::create_directories(userDirectory);
-        GSettings first;
-        first.level = level;
-        first.autosave = 1;
-        first.totalScore = level == CUP ? 5000 : 0;
-        textCopy(first.playerName, "Lobbo");
-        ASSERT_TRUE(first.save());
+        freshFolder(level, level == CUP ? 5000 : 0);
         // The older point: a cup's second stage with the human 4:0 up, as
         // saved before points carried their total, or a Novice match at 4:0.
         GMatchRecord older;
