@@ -57,7 +57,8 @@ cleanup() {
     wait 2>/dev/null || true
     rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
 wait_for() {
