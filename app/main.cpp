@@ -31,7 +31,9 @@
 // focus, or while ticksIdle() says the ticks would change nothing (the
 // window manager asks the top dialog: a menu standing still), it sleeps in
 // poll until input comes instead. 2. Every X event waiting now becomes a
-// hook call (the key's road below). 3. With the focus, onTick:
+// hook call (the key's road below): those the X library has queued
+// already, then those a read of the connection brings, so that a key
+// pressed during the sleep acts in this frame. 3. With the focus, onTick:
 // GWindow::onTick (app/window.cpp) checks a finished match's best result
 // and the title's timeout, then IWndManager::onTick
 // (interface/window_manager.cpp) pops a dialog that has closed (that tick

@@ -1,9 +1,11 @@
 // What a frame costs on this machine before any drawing: a thread that
 // wakes on a 30-ms grid and does nothing else, then the same thread also
 // making the five system calls a frame of the game makes on its X
-// connection (poll and write a 160-byte request to a peer process that
-// answers 32 bytes, read the answer, read again until nothing is left, as
-// the X library does). CPU from the thread's kernel run-time counter, as
+// connection besides its sleep: a read right after the sleep (for the
+// input that came during it; nothing here), then poll and write a 160-byte
+// request to a peer process that answers 32 bytes, read the answer and
+// read again until nothing is left, as the X library does. Six calls a
+// frame with the sleep. CPU from the thread's kernel run-time counter, as
 // the whole-program benchmark reads it. Not run by ctest.
 //
 //     build/release/wake_floor [seconds]
@@ -48,19 +50,28 @@ void answer(int fd) {
     }
 }
 
-void frameOnTheConnection(int fd) {
-    static char request[160], reply[4096];
-    pollfd p{fd, POLLIN | POLLOUT, 0};
-    poll(&p, 1, -1);
-    iovec v{request, sizeof request};
-    if (writev(fd, &v, 1) < 0) perror("writev");
+// Reads until nothing is left.
+void readAll(int fd) {
+    static char reply[4096];
     iovec in{reply, sizeof reply};
     msghdr m{};
     m.msg_iov = &in;
     m.msg_iovlen = 1;
-    // The answer to the last frame's request, then nothing.
     while (recvmsg(fd, &m, MSG_DONTWAIT) > 0) {
     }
+}
+
+void frameOnTheConnection(int fd) {
+    static char request[160];
+    // What came during the sleep: here nothing, or the answer to the last
+    // request when it came after the read that followed it.
+    readAll(fd);
+    pollfd p{fd, POLLIN | POLLOUT, 0};
+    poll(&p, 1, -1);
+    iovec v{request, sizeof request};
+    if (writev(fd, &v, 1) < 0) perror("writev");
+    // The answer to the request, when it has come already, then nothing.
+    readAll(fd);
 }
 
 void run(const char* name, int seconds, int fd) {

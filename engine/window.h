@@ -11,8 +11,11 @@
 //      would change, in poll until input comes;
 //   2. read: every X event waiting now becomes a hook call (keys,
 //      characters, pointer, focus, expose, the close request), or ends the
-//      program (the window destroyed); this read, or the last present's
-//      flush, takes the server's word that it has read the last picture;
+//      program (the window destroyed): first what the X library has
+//      queued already (the server's word that it has read the last
+//      picture, when the last present's flush took it), then what one read
+//      of the connection brings, so that input that came during the sleep
+//      is never left for the next frame;
 //   3. tick: onTick, which draws what changed into the surface and calls
 //      present() with the changed areas; present converts only those areas
 //      into the display's format and sends them, through shared memory

@@ -207,14 +207,24 @@ int OWindow::run() {
             // A quit signal ends the session as the close request does.
             if (quitSignalled()) running = 0;
             // Every event that is waiting now comes before the tick, so that
-            // the tick sees the newest input; this read also takes the
-            // server's completion of the last present. A handler may take
-            // events from the queue itself, so the queue is asked again
+            // the tick sees the newest input. Xlib reads the connection only
+            // while its queue is empty, and the last present's flush may have
+            // queued the server's word that it has read the picture already
+            // (a server quick enough to answer before that flush's own read):
+            // with that word still queued, a key that came during the sleep
+            // would wait unread for a whole frame. So what the queue holds is
+            // handled first, and the read that follows reaches the connection
+            // (unless a handler's round trip has just read it). A handler may
+            // take events from the queue itself, so the queue is asked again
             // before each: the loop never blocks for an event.
-            for (int pending = XPending(d); pending > 0 && XEventsQueued(d, QueuedAlready) > 0; --pending) {
-                XNextEvent(d, &xw->event);
-                handleEvent();
-            }
+            auto handleQueued = [&](int count) {
+                for (; count > 0 && XEventsQueued(d, QueuedAlready) > 0; --count) {
+                    XNextEvent(d, &xw->event);
+                    handleEvent();
+                }
+            };
+            handleQueued(XEventsQueued(d, QueuedAlready));
+            handleQueued(XPending(d));
             if (due && running && xw->focused && !ticksIdle()) onTick(uint16_t(framePeriodUs / 1000));
             // An error on the window that came during this pass is settled
             // before the next wait, which may sleep until input comes.

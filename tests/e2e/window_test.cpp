@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -280,6 +281,28 @@ TEST_F(WindowInput, EveryPendingEventIsHandledEachFrame) {
     ASSERT_TRUE(e2e::waitUntil([&] { return zTicks(s.output()).size() == 20; }));
     const std::vector<int> ticks = zTicks(s.output());
     EXPECT_LE(ticks.back() - ticks.front(), 10) << "one event a frame would take 39 frames or more";
+}
+
+// An event that the X library has queued already (the server's word that it
+// has read the last picture, taken in by the present's flush) does not keep
+// the loop from reading the connection after its sleep: a key that came
+// during the sleep reaches its hook before the next tick, not a frame later.
+// The probe sets the state up itself: on the release of 'q' its tick ends
+// with that word queued and waits until the next key has arrived.
+TEST_F(WindowInput, AQueuedEventDoesNotHoldTheNextKeyForAFrame) {
+    ASSERT_TRUE(s.waitForOutput("tick 30\n"));
+    s.tap(XK_q);
+    const std::string mark = "waiting at tick ";
+    ASSERT_TRUE(s.waitForOutput(" queued\n"));
+    const std::string out = s.output();
+    const size_t at = out.find(mark);
+    ASSERT_NE(at, std::string::npos) << out;
+    int waiting = -1, queued = -1;
+    ASSERT_EQ(sscanf(out.c_str() + at, "waiting at tick %d with %d queued", &waiting, &queued), 2) << out;
+    ASSERT_GE(queued, 1) << "the server's word on the present waits in the queue";
+    s.tap(XK_z);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !zTicks(s.output()).empty(); }));
+    EXPECT_EQ(zTicks(s.output()).front(), waiting) << "the key came a frame late";
 }
 
 // Button 1 reports its press and release where they happened; a drag

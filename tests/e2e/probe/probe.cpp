@@ -1,11 +1,16 @@
 // A small program for the end-to-end tests: a real OWindow that presents a
 // known pattern and writes one line to standard output for each hook the
 // loop calls, so a test can check what reached which hook.
+#include <poll.h>
+
 #include <cstdio>
 #include <initializer_list>
 
 #include "engine/window.h"
 #include "probe/pattern.h"
+
+// The X headers come last: they define macros such as None and Status.
+#include "engine/display_x11.h"
 
 namespace {
 
@@ -27,6 +32,10 @@ public:
     void onDestroy() override { printf("destroy\n"); }
     void onTick(uint16_t periodMs) override {
         if (ticks++ == 0) printf("tick %d\n", periodMs);
+        if (leaveQueued) {
+            leaveQueued = false;
+            leaveAnEventQueued();
+        }
     }
     void onKeyDown(uint32_t keysym) override {
         printf("keydown 0x%x\n", keysym);
@@ -48,7 +57,11 @@ public:
             printf("presented a list\n");
         }
     }
-    void onKeyUp(uint32_t keysym) override { printf("keyup 0x%x\n", keysym); }
+    void onKeyUp(uint32_t keysym) override {
+        printf("keyup 0x%x\n", keysym);
+        // On the release, so that no event of the key is still to come.
+        if (keysym == 'q') leaveQueued = true;
+    }
     void onChar(int8_t c) override { printf("char %d\n", c); }
     void onPointerDown(int16_t px, int16_t py) override { printf("pointerdown %d %d\n", px, py); }
     // A release also tells how many frames have ticked: buttons reach the
@@ -58,6 +71,21 @@ public:
 
 private:
     int ticks = 0;
+    bool leaveQueued = false;
+
+    // Ends the tick as a present ends it when the server answers before the
+    // flush's own read: the server's word that it has read the picture
+    // waits in the X library's queue. Then waits (the test's part) until
+    // the next input has reached the connection, where the next pass finds
+    // it unread. Says how many events the queue holds.
+    void leaveAnEventQueued() {
+        Display* d = x11::connection.display;
+        present(ORect(0, 0, 0, 0));
+        XSync(d, False);
+        printf("waiting at tick %d with %d queued\n", ticks, XEventsQueued(d, QueuedAlready));
+        pollfd input{x11::connection.descriptor, POLLIN, 0};
+        poll(&input, 1, 20000);
+    }
 };
 
 }  // namespace
