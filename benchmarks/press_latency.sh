@@ -27,6 +27,7 @@
 # press_latency and resumed_serve (build/release). Default: 250 presses of
 # each kind for each game.
 set -eu
+. "$(dirname "$0")/on_xvfb.sh"
 presses=250
 tools=build/release
 while getopts "n:t:" option; do
@@ -39,46 +40,13 @@ done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || set -- build/release
 builds=("$@")
-programs=()
-for build in "${builds[@]}"; do
-    program="$(cd "$build" 2>/dev/null && pwd)/sandylobbo"
-    [ -x "$program" ] || { echo "no $build/sandylobbo: build it first (see the top of this script)" >&2; exit 1; }
-    programs+=("$program")
-done
+programs_of "${builds[@]}"
 tools=$(cd "$tools" 2>/dev/null && pwd) || { echo "no folder $tools" >&2; exit 1; }
 for tool in "$tools/press_latency" "$tools/resumed_serve" Xvfb xdotool /usr/games/gav /usr/games/slimevolley; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (see the top of this script)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-started=""
-cleanup() {
-    for pid in $started; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-    local tries=0
-    until eval "$1"; do
-        tries=$((tries + 1))
-        [ "$tries" -ge "$2" ] && return 1
-        sleep 0.1
-    done
-}
-
-# Starts an Xvfb for the name; sets x_display. Xvfb writes the display
-# number it chose once it accepts connections.
-start_x() {
-    local x_file="$work/$1.display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_file" >"$work/$1.xvfb.log" 2>&1 &
-    started="$started $!"
-    wait_for '[ -s "$x_file" ]' 100 || { echo "Xvfb did not start" >&2; exit 1; }
-    x_display=":$(cat "$x_file")"
-}
+start_work
 
 # Starts a program on its own Xvfb with a HOME of its own (prepared by the
 # command $3, if any) and waits for its window; sets x_display and window.
@@ -96,18 +64,6 @@ start_on_own_display() {
     window=$(DISPLAY=$display xdotool search --onlyvisible --name . | head -n 1)
 }
 
-# Keys held for a moment each, so that games that read the keyboard's
-# state once a frame see them too.
-keys() {
-    local display=$1 k
-    shift
-    for k in "$@"; do
-        DISPLAY=$display xdotool keydown "$k"
-        sleep 0.2
-        DISPLAY=$display xdotool keyup "$k"
-        sleep 0.5
-    done
-}
 
 # The window's top left corner on the screen, as "X Y".
 corner() { DISPLAY=$1 xdotool getwindowgeometry --shell "$2" | awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } END { print x, y }'; }

@@ -31,6 +31,7 @@
 # A build is a folder holding sandylobbo with its 640x480/ and wav/ beside
 # it (build/release when none is given). Defaults: 20 s, 3 rounds.
 set -eu
+. "$(dirname "$0")/on_xvfb.sh"
 seconds=20
 rounds=3
 peers=""
@@ -45,55 +46,18 @@ done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || set -- build/release
 builds=("$@")
-programs=()
-for build in "${builds[@]}"; do
-    program="$(cd "$build" 2>/dev/null && pwd)/sandylobbo"
-    if [ ! -x "$program" ]; then
-        echo "no $build/sandylobbo: build it first (see the top of this script)" >&2
-        exit 1
-    fi
-    programs+=("$program")
-done
+programs_of "${builds[@]}"
 tools="Xvfb xdotool"
 [ "$peers" = peers ] && tools="$tools /usr/games/gav /usr/games/slimevolley"
 for tool in $tools; do
     command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-started=""
-cleanup() {
-    for pid in $started; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-    local tries=0
-    until eval "$1"; do
-        tries=$((tries + 1))
-        [ "$tries" -ge "$2" ] && return 1
-        sleep 0.1
-    done
-}
+start_work
 
 # CPU time of every thread of the process, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
 now_ns() { date +%s%N; }
-
-# Starts an Xvfb for the name; sets x_pid and x_display. Xvfb writes the
-# display number it chose once it accepts connections.
-start_x() {
-    local x_file="$work/$1.display"
-    rm -f "$x_file"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_file" >"$work/$1.xvfb.log" 2>&1 &
-    x_pid=$!
-    started="$started $x_pid"
-    wait_for '[ -s "$x_file" ]' 100 || { echo "Xvfb did not start" >&2; exit 1; }
-    x_display=":$(cat "$x_file")"
-}
 
 # Starts a program on a display with a fresh HOME; sets run_pid.
 start_on() {
@@ -120,18 +84,6 @@ start_peer() {
     keys "$x_display" "$@"
 }
 
-# Keys held for a moment each, so that games that read the keyboard's state
-# once a frame see them too.
-keys() {
-    local display=$1 k
-    shift
-    for k in "$@"; do
-        DISPLAY=$display xdotool keydown "$k"
-        sleep 0.2
-        DISPLAY=$display xdotool keyup "$k"
-        sleep 0.5
-    done
-}
 
 # The same keys to every game at once.
 keys_to_games() {

@@ -19,6 +19,7 @@
 # first build folder that has one, else build/release's). Defaults: 20
 # runs a build.
 set -eu
+. "$(dirname "$0")/on_xvfb.sh"
 runs=20
 watcher=""
 while getopts "r:w:" option; do
@@ -30,12 +31,7 @@ while getopts "r:w:" option; do
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || { sed -n '14,15p' "$0" >&2; exit 2; }
-programs=()
-for build in "$@"; do
-    program="$(cd "$build" 2>/dev/null && pwd)/sandylobbo"
-    [ -x "$program" ] || { echo "no $build/sandylobbo: build it first" >&2; exit 1; }
-    programs+=("$program")
-done
+programs_of "$@"
 if [ -z "$watcher" ]; then
     for candidate in "${@/%//startup_watch}" build/release/startup_watch; do
         [ -x "$candidate" ] && { watcher=$candidate; break; }
