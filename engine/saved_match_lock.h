@@ -10,10 +10,11 @@
 // Takes the saved matches' lock for this copy of the game, once, and keeps
 // it until the process ends: an exclusive lock, never waited for, on the
 // file "saved-matches.lock" in the per-user folder (made when missing, with
-// mode 0644 less the umask, never through a link; it stays empty). True when this copy holds
-// it, and also when no lock can be made there at all (no per-user folder, a
-// read-only or full folder, a file system without locks, something other
-// than a file in its place): nothing can guard the matches then. False only
+// mode 0644 less the umask, never through a link; it stays empty). True
+// when this copy holds it, and also when no lock can be made there at all
+// (no per-user folder, a read-only or full folder, a file system without
+// locks, something other than a file in its place): nothing can guard the
+// matches then. False only
 // when another running copy holds it; the first such answer says so in one
 // line on stderr. Every later call gives the first answer again.
 bool holdSavedMatches();

@@ -26,7 +26,6 @@ void IResources::init(OResourceBank* bank) {
     settings->reset();
     result.settings = settings;
     result.tables = new ITop10Files(this);
-    result.savedMatches = &savedMatches;
     language = GLanguage::create();
     language->select(settings->language);
     sineTable = new int32_t[360];

@@ -69,8 +69,9 @@ struct GSettings {
     // The id of the World Cup match that totalScore belongs to (its saved
     // points carry it, GMatchRecord::matchId), 0 when it belongs to no cup:
     // only a cup's point saved without a total of its own reads it
-    // (match/result.h). Kept in two of the bytes the record leaves unused, 0
-    // in files written before it.
+    // (match/result.h). Kept in two of the bytes the record leaves unused:
+    // 0 in older files, or a number made from the cup point the total
+    // belonged to, which is the id that point reads with.
     uint16_t cupMatchId = 0;
     GLevelStats levelStats[5];
 
