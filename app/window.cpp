@@ -59,8 +59,29 @@ int GWindow::onCreate() {
     return 1;
 }
 
+void GWindow::takeSavedMatches() {
+    if (savedMatchesAsked || !resources || !resources->settings) return;
+    savedMatchesAsked = true;
+    // Only what start-up read is replaced: once the title has given way the
+    // settings are this session's own.
+    const bool onTitle = game && game->mode() == MODE_TITLE;
+    if (!resources->savedMatches.take() || !onTitle) return;
+    GSettings& settings = *resources->settings;
+    // A file gone or unreadable since start-up leaves what start-up read.
+    const uint8_t started = settings.matchStarted;
+    if (!settings.load()) return;
+    settings.matchStarted = started;
+    resources->language->select(settings.language);
+    if (music && hasMusicPlayer()) {
+        music->setEnabled(settings.music == 1);
+        music->setVolume(settings.volume);
+    }
+    setQuickSound(settings.quickSound);
+}
+
 void GWindow::onDestroy() {
     if (!resources || !resources->settings) return;
+    takeSavedMatches();
     GSettings& settings = *resources->settings;
     // The session's end is a way out of a finished match too. Then the
     // commits in the order the road of a result gives (app/main.cpp); every
@@ -71,7 +92,7 @@ void GWindow::onDestroy() {
     // The statistics of the run reach the disk only here; a failure leaves
     // the older file as it was and is said by the save itself. Another copy
     // holding the saved matches keeps the settings too (this one said so).
-    if (resources->savedMatches.held()) kept = settings.save() && kept;
+    if (resources->savedMatches.take()) kept = settings.save() && kept;
     // Without a per-user folder nothing could be kept, and start-up has said so.
     exitSaveFailed = !kept && userDirectory[0] != 0;
     exitStatus = exitSaveFailed ? 1 : 0;
@@ -137,6 +158,7 @@ int GWindow::doCommand(int command) {
     case CMD_TOP10: showBestResults(CMD_NONE); break;
     case CMD_PUBLISH: publishBestResult(); break;
     case CMD_START:
+        takeSavedMatches();
         if (settings && settings->autosave == 1) {
             if (game && !game->loadMatch(USER_FILE_AUTOSAVE)) game->newGame();
         } else {

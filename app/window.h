@@ -25,10 +25,12 @@
 // - The saved matches (file 0, kept at exit with Autosave on; file 10000,
 //   the match the demo put aside) and their lock: resources->savedMatches
 //   (match/saved_matches.h), their one owner, which removes every file of a
-//   match the moment it ends.
-// - The settings with the statistics: resources->settings, read at start-up,
-//   changed by the dialogs and the match, written at exit (file 50) by the
-//   copy of the game that holds the saved matches.
+//   match the moment it ends. This copy takes them as its title gives way,
+//   or at exit when it never left the title (takeSavedMatches).
+// - The settings with the statistics: resources->settings, read at start-up
+//   and read again as the saved matches are taken, changed by the dialogs
+//   and the match, written at exit (file 50) by the copy of the game that
+//   holds the saved matches.
 #pragma once
 #include <cstdint>
 
@@ -67,7 +69,8 @@ public:
     // The window manager's set-up, the settings of file 50, the language,
     // the game on its title screen as the receiver; always 1.
     int onCreate() override;
-    // Leaves a finished match (its result entered when it qualifies), tries
+    // Takes the saved matches, unless the title did, and then leaves a
+    // finished match (its result entered when it qualifies), tries
     // again the commits that failed before, then (autosave on) keeps the
     // session's newest unfinished match in file 0 or removes file 0 when
     // that match has ended, then writes the settings unless another copy
@@ -110,9 +113,9 @@ public:
     // closes.
     void showBestResults(int command);
     // The name a finished match's result is entered under, as the result
-    // asks for it: the remembered name as the keyboard offers it, and the
-    // keyboard's field as its Ok would take it (none after its Cancel, or
-    // without a keyboard).
+    // asks for it: the remembered name as the keyboard offers it
+    // (offeredName), and the keyboard's field as its Ok would take it
+    // (typedName; none after its Cancel, or without a keyboard).
     const char* offeredName() override;
     const char* typedName() override;
     // CMD_PUBLISH: opens the contest's address with the level's best result
@@ -130,6 +133,19 @@ protected:
     virtual IGame* createGame();
 
 private:
-    char offered[NAME_BUFFER_SIZE] = {};  // what offeredName and typedName give
-    char typed[NAME_BUFFER_SIZE] = {};
+    char offered[NAME_BUFFER_SIZE] = {};  // what offeredName gives
+    char typed[NAME_BUFFER_SIZE] = {};    // what typedName gives
+    bool savedMatchesAsked = false;       // takeSavedMatches has run
+
+    // The saved matches become this copy's the first time it asks for them:
+    // as its title gives way, before anything is decided from the settings,
+    // or at exit when the title never gave way. Another copy on the same
+    // folder may have kept its session in file 50 since this one read it at
+    // start-up: writing back what start-up read would set that copy's
+    // statistics back, so the settings are read again now and take effect
+    // (the language, the sound toggle), as long as the game still stands on
+    // its title. Nothing the title lets a player change is lost by that:
+    // every press on it leaves it. A copy refused the saved matches keeps
+    // what start-up read, and no settings at exit.
+    void takeSavedMatches();
 };

@@ -98,7 +98,9 @@ bool userFileUnreadable(int n);
 // failure keeps the old file whole. The first failure for each file in a
 // run prints one line on stderr. A record in place whose folder could not be
 // flushed is saved, with a line of its own. Under a file-size limit the save
-// fails, once main has ignored the limit's signal (write_signals.h).
+// fails, once main has ignored the limit's signal (write_signals.h). While
+// it runs, as while a removal runs, a quit signal's display deadline is held
+// (quit_signals.h).
 bool saveUserFile(int n, const void* record, int length);
 // Removes per-user file n and flushes the folder as a save does, so that a
 // removed record does not come back after a power cut; true when it is gone.

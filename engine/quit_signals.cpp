@@ -29,9 +29,10 @@ int wakeRead = -1, wakeWrite = -1;
 // What the deadline shuts down, and whether it has.
 std::atomic<int> deadlineDescriptor{-1};
 std::atomic<bool> deadlineCut{false};
-// True while the session is saved: the first quit signal sets no alarm
-// then, and the save's end sets it.
-std::atomic<bool> deadlineHeld{false};
+// How many holds stand (saves under way, one inside another): while any
+// does, the first quit signal sets no alarm, and the outermost's end sets it.
+// Only the thread the signals come to changes it; the handler reads it.
+std::atomic<int> deadlineHolds{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "the handlers need lock-free words");
 
@@ -69,7 +70,7 @@ void noteQuitSignal(int number) {
             // A full pipe already wakes the reader; nothing else to do.
             [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
         }
-        if (!deadlineHeld) setDeadline();
+        if (deadlineHolds == 0) setDeadline();
     } else if (number != SIGHUP && now - first > QUIT_REPEAT_WINDOW_MS) {
         // A new request while the close still runs: the default action ends
         // the program. The signal is blocked while its handler runs, so it
@@ -133,16 +134,17 @@ bool quitDeadlineCut() { return deadlineCut; }
 
 // The handler runs in the thread it interrupts (the other threads block
 // the quit signals), so between two steps here: a first signal before the
-// hold is marked sets an alarm that the hold then stops; one after it sets
-// none. A first signal before the restart clears the mark finds it held and
-// leaves the deadline to the restart; one after it sets the deadline itself
-// (the restart then sets it once more, from the same moment).
+// hold is counted sets an alarm that the hold then stops; one after it sets
+// none. A first signal before the outermost restart uncounts its hold finds
+// it held and leaves the deadline to the restart; one after it sets the
+// deadline itself (the restart then sets it once more, from the same
+// moment).
 void holdQuitDeadline() {
-    deadlineHeld = true;
+    deadlineHolds = deadlineHolds + 1;
     if (quitSignalled()) alarm(0);
 }
 
 void restartQuitDeadline() {
-    deadlineHeld = false;
-    if (quitSignalled()) setDeadline();
+    if (deadlineHolds > 0) deadlineHolds = deadlineHolds - 1;
+    if (deadlineHolds == 0 && quitSignalled()) setDeadline();
 }

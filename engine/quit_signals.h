@@ -21,13 +21,13 @@
 // still there then, the descriptor given to cutOnQuitDeadline (the
 // display's connection) is shut down, the blocked call returns with an
 // error, and the display's side ends the session as the quit asked, saved
-// without an X call (display_x11.h). The save itself, which needs no
-// display, runs without the deadline (holdQuitDeadline). Until the first
+// without an X call (display_x11.h). The saves themselves, which need no
+// display, run without the deadline (holdQuitDeadline). Until the first
 // quit signal SIGALRM keeps its default.
 //
 // The handlers are async-signal-safe: the quit signals' reads the
 // monotonic clock, sets lock-free atomics, writes one byte to a self-pipe
-// and sets the alarm unless the deadline is held; the alarm's calls
+// and sets the alarm unless a hold stands; the alarm's calls
 // shutdown. They stay in place until the process ends; a thread that must
 // leave the quit signals to the main thread blocks them (blockQuitSignals).
 #pragma once
@@ -57,15 +57,27 @@ void blockQuitSignals(sigset_t* previous);
 void cutOnQuitDeadline(int descriptor);
 // True once the deadline has shut that descriptor down.
 bool quitDeadlineCut();
-// Around the save that follows the loop's last pass, which needs no
-// display and takes the time it needs, so that a slow disk is never taken
-// for a display that stopped answering. Hold stops a deadline already set,
-// and a first quit signal that comes while it holds sets none; restart
-// sets the deadline from now once a quit signal has come, before the hold
-// or during it, for the X teardown that follows. Call them from the thread
-// the quit signals come to.
+// Around every save and removal of a per-user file (saveUserFile,
+// removeUserFile), and around the session's save after the loop's last
+// pass: none needs the display, and each takes the time the disk takes, so
+// that a slow disk is never taken for a display that stopped answering.
+// Holds nest: the deadline stays held until the outermost hold ends. A hold
+// stops a deadline already set, and a first quit signal that comes while
+// one holds sets none; the restart that ends the outermost hold sets the
+// deadline from now once a quit signal has come, before the hold or during
+// it, for what follows (the rest of the pass, or the X teardown). A restart
+// without a hold does nothing but that. Call them from the thread the quit
+// signals come to.
 void holdQuitDeadline();
 void restartQuitDeadline();
+// A hold for as long as it lives.
+class QuitDeadlineHold {
+public:
+    QuitDeadlineHold() { holdQuitDeadline(); }
+    ~QuitDeadlineHold() { restartQuitDeadline(); }
+    QuitDeadlineHold(const QuitDeadlineHold&) = delete;
+    QuitDeadlineHold& operator=(const QuitDeadlineHold&) = delete;
+};
 
 // The clock the handler reads: monotonic milliseconds. It must be
 // async-signal-safe; a test hands in its own before catchQuitSignals.

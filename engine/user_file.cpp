@@ -23,6 +23,7 @@
 
 #include "engine/line_output.h"
 #include "engine/platform.h"
+#include "engine/quit_signals.h"
 #include "engine/regular_file.h"
 
 namespace {
@@ -310,6 +311,8 @@ void setCommitListener(void (*listener)(int)) { commitListener = listener; }
 void setTemporaryLockCall(int (*call)(int fd, int operation)) { lockCall = call ? call : flock; }
 
 bool saveUserFile(int n, const void* record, int length) {
+    // However long the disk takes, the display's quit deadline waits.
+    const QuitDeadlineHold hold;
     // Without a per-user directory nothing is stored (never in the working
     // directory); start-up has said so already.
     if (userDirectory[0] == 0 || length < 0) return false;
@@ -347,6 +350,7 @@ bool saveUserFile(int n, const void* record, int length) {
 }
 
 bool removeUserFile(int n) {
+    const QuitDeadlineHold hold;
     if (userDirectory[0] == 0) return false;
     char path[1100];
     userFilePath(n, path, sizeof path);

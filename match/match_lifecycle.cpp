@@ -56,7 +56,7 @@ void GGame::newGame() {
     setState(MATCH_SERVE);  // leaves a finished match first
     resetForServe(1);
     leftHead->score = rightHead->score = 0;
-    record.matchId = resources->savedMatches.newMatchId();
+    record.matchId = resources->savedMatches.newMatchId(resources->result);
     resources->result.startMatch(record.matchId, matchLevel() == LEVEL_WORLD_CUP);
     clearScoreDisplay();
     redrawChanged();
@@ -166,7 +166,7 @@ uint8_t GGame::newestMatch(GMatchRecord& point) const {
         return NEWEST_RUNNING;
     case MODE_GAME_OVER: return NEWEST_ENDED;
     case MODE_DEMO:
-        switch (resources->savedMatches.aside(point)) {
+        switch (resources->savedMatches.matchPutAside(point)) {
         case GSavedMatches::ASIDE_RUNNING: return NEWEST_RUNNING;
         case GSavedMatches::ASIDE_FINISHED: return NEWEST_ENDED;
         default: return NEWEST_NONE;
@@ -181,7 +181,7 @@ int GGame::saveOrRemoveNewestMatch(int fileNumber) {
     GMatchRecord point;
     GSavedMatches& saved = resources->savedMatches;
     switch (newestMatch(point)) {
-    case NEWEST_RUNNING: return saved.write(fileNumber, recordToSave(point)) || !saved.held() ? 1 : 0;
+    case NEWEST_RUNNING: return saved.write(fileNumber, recordToSave(point)) || !saved.take() ? 1 : 0;
     // Nothing of the newest match is left to resume.
     case NEWEST_ENDED: return saved.remove(fileNumber) ? 1 : 0;
     // An older file stays for a later session.
@@ -195,7 +195,7 @@ int GGame::loadMatch(int fileNumber) {
     // another copy's to make).
     GMatchRecord saved;
     if (fileNumber == USER_FILE_CONTINUE && mode() == MODE_DEMO &&
-        resources->savedMatches.aside(saved) == GSavedMatches::ASIDE_RUNNING) {
+        resources->savedMatches.matchPutAside(saved) == GSavedMatches::ASIDE_RUNNING) {
         resumePoint(saved);
         return 1;
     }
@@ -204,7 +204,7 @@ int GGame::loadMatch(int fileNumber) {
     // nothing here has changed.
     const bool worldCup = matchLevel() == LEVEL_WORLD_CUP;
     if (!resources->savedMatches.read(fileNumber, resources->settings->pointsToWin, saved)) return 0;
-    if (!resources->result.takesTotal(saved, worldCup)) {
+    if (!resources->result.knowsTotalOf(saved, worldCup)) {
         char path[1100];
         userFilePath(fileNumber, path, sizeof path);
         printError("%s holds a World Cup match saved with another total than the one kept since: a new match "

@@ -91,17 +91,18 @@ uint16_t GMatchRecord::contentId() const {
     return folded != 0 ? folded : 1;
 }
 
-bool GMatchRecord::load(int fileNumber) {
+UserFileRead GMatchRecord::loadFile(int fileNumber) {
     uint8_t bytes[CUP_RECORD_SIZE];
     // A file of 52 bytes or more is a cup's point with its total; one of 48
     // to 51 is a point alone, as every file written before the total was.
-    if (loadUserFile(fileNumber, bytes, CUP_RECORD_SIZE)) {
+    UserFileRead answer = readUserFile(fileNumber, bytes, CUP_RECORD_SIZE);
+    if (answer == USER_FILE_READ) {
         read(bytes, CUP_RECORD_SIZE);
-        return true;
+        return answer;
     }
-    if (!loadUserFile(fileNumber, bytes, RECORD_SIZE)) return false;
-    read(bytes, RECORD_SIZE);
-    return true;
+    if (answer == USER_FILE_MISSING) answer = readUserFile(fileNumber, bytes, RECORD_SIZE);
+    if (answer == USER_FILE_READ) read(bytes, RECORD_SIZE);
+    return answer;
 }
 
 bool GMatchRecord::save(int fileNumber) const {

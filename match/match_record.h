@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/platform.h"
 #include "match/settings.h"
 
 // True when the scores end a match of the given length: a side has reached
@@ -58,9 +59,12 @@ struct GMatchRecord {
     // records of one point are one match.
     uint16_t contentId() const;
 
-    // Per-user file n: the 52 bytes of a cup's point, else 48; true when
-    // read whole. Otherwise the record stays as it was.
-    bool load(int fileNumber);
+    // Per-user file n: the 52 bytes of a cup's point, else 48. Anything but
+    // USER_FILE_READ (missing or short, or there but unreadable) leaves the
+    // record as it was.
+    UserFileRead loadFile(int fileNumber);
+    // True when loadFile answers USER_FILE_READ.
+    bool load(int fileNumber) { return loadFile(fileNumber) == USER_FILE_READ; }
     // Writes per-user file n whole; a failure keeps the older file and is
     // said on stderr by the save itself.
     bool save(int fileNumber) const;

@@ -25,7 +25,7 @@ void GResult::startMatch(uint16_t newMatchId, bool worldCup) {
     state = RESULT_RUNNING;
 }
 
-bool GResult::takesTotal(const GMatchRecord& saved, bool worldCup) const {
+bool GResult::knowsTotalOf(const GMatchRecord& saved, bool worldCup) const {
     if (!worldCup || saved.carriesTotal) return true;
     // A point without a total of its own takes the total as it stands: this
     // session's, or file 50's while the settings name no cup match.
@@ -122,6 +122,13 @@ bool GResult::retryFailedCommits() {
     return saved && !unsavedLost;
 }
 
+bool GResult::waitsFor(uint16_t id) const {
+    if (waiting() && matchId == id) return true;
+    for (int i = 0; i < unsavedCount; ++i)
+        if (unsaved[i].matchId == id) return true;
+    return false;
+}
+
 void GResult::dropUnsaved(uint8_t tableLevel) {
     int kept = 0;
     for (int i = 0; i < unsavedCount; ++i)
@@ -149,7 +156,7 @@ void GResult::spend() {
 bool GResult::write(const Entry& entry) {
     // Entered while its match could still be resumed, the result would
     // count a second time.
-    if (savedMatches && !savedMatches->matchGone(entry.matchId)) return false;
+    if (savedMatches && !savedMatches->removeFilesOf(entry.matchId)) return false;
     return tables && tables->enter(entry.level, entry.name, entry.total);
 }
 

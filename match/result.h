@@ -48,9 +48,11 @@
 // A result counts once it is in its level's table on disk, so no saved
 // match may still hold the finished match then: finish has the saved
 // matches' owner remove every file of the match's id (match/saved_matches.h),
-// and an entry is written only once none holds it; a removal that fails
-// holds the entry back (unsaved), tried again at exit (retryFailedCommits);
-// the menu's Top 10 Clear drops the unsaved entries of its table.
+// and an entry is written only once no file can hold it; a file that could
+// not go, or could not be read, holds the entry back (unsaved), tried again
+// at exit (retryFailedCommits); the menu's Top 10 Clear drops the unsaved
+// entries of its table. A new match never takes the id of an entry still
+// waiting (waitsFor), whose retry would remove that match's files.
 //
 // A World Cup's saved point carries its total (52 bytes), so its stage and
 // its total are one record. A cup's point saved without it (48 bytes, by a
@@ -58,7 +60,7 @@
 // the settings say belongs to a cup match by its id (cupMatchId) from the
 // moment this owner takes or starts one: an id names a match, not a point,
 // so a total that belongs to any cup match may be a later stage's, and such
-// a point is resumed only while the settings name none (takesTotal).
+// a point is resumed only while the settings name none (knowsTotalOf).
 #pragma once
 #include <cstdint>
 
@@ -138,14 +140,16 @@ public:
 
     // The match (match_state.cpp, match_lifecycle.cpp).
 
-    // A new match of this id: the total 0.
+    // A new match of this id: the total 0, and the settings name it as the
+    // cup match their total belongs to when it is a World Cup (else none).
     void startMatch(uint16_t newMatchId, bool worldCup);
-    // True when the saved point can be resumed with the total it belongs
-    // to: a cup's point saved with its total, any other point, or, for a
-    // cup's point saved without it, the total of this session or file 50's
-    // while the settings name no cup match.
-    bool takesTotal(const GMatchRecord& saved, bool worldCup) const;
-    // The saved match resumed: a cup's point brings its total.
+    // True when the total the saved point belongs to is known, so that it
+    // can be resumed with it: a cup's point saved with its total, any other
+    // point, or, for a cup's point saved without it, the total of this
+    // session or file 50's while the settings name no cup match.
+    bool knowsTotalOf(const GMatchRecord& saved, bool worldCup) const;
+    // The saved match resumed: a cup's point brings its total, and the
+    // settings name it as the cup match (none for another level).
     void resumeMatch(const GMatchRecord& saved, bool worldCup);
     // Every frame of a match: while the total is 0 it takes the human's score.
     void markScore(int32_t humanScore);
@@ -175,12 +179,16 @@ public:
     // entered. The total is spent. False when a save failed (the entry then
     // waits for retryFailedCommits). Nothing outside a finished match.
     bool leave();
-    // At exit: the removals of finished matches' files and the entries whose
-    // tables could not be written are tried again, in that order; an entry
-    // still unsaved is said on stderr. False when one still fails or was lost.
+    // At exit: the removals of finished matches' files (also of matches with
+    // nothing to enter) and the entries whose tables could not be written
+    // are tried again, in that order; an entry still unsaved is said on
+    // stderr. False when one still fails or was lost.
     bool retryFailedCommits();
     // The Top 10's Clear of a level's table: its unsaved entries go too.
     void dropUnsaved(uint8_t tableLevel);
+    // True while the finished match's result or an unsaved entry belongs to
+    // the match of this id.
+    bool waitsFor(uint16_t id) const;
 
 private:
     bool waiting() const;

@@ -4,6 +4,7 @@
 
 #include "engine/platform.h"
 #include "engine/saved_match_lock.h"
+#include "match/result.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ bool contains(const uint16_t* ids, int count, uint16_t id) {
 
 }  // namespace
 
-bool GSavedMatches::held() { return holdSavedMatches(); }
+bool GSavedMatches::take() { return holdSavedMatches(); }
 
-uint16_t GSavedMatches::newMatchId() {
+uint16_t GSavedMatches::newMatchId(const GResult& waiting) {
     uint16_t taken[2 + 1 + ENDED_CAPACITY];
     int count = 0;
-    if (held()) {
+    if (take()) {
         for (const int n : SAVED_MATCH_FILES) {
             GMatchRecord saved;
             if (saved.load(n)) taken[count++] = saved.matchId;
@@ -31,12 +32,12 @@ uint16_t GSavedMatches::newMatchId() {
     if (asideState == ASIDE_RUNNING) taken[count++] = asidePoint.matchId;
     for (int i = 0; i < endedCount; ++i) taken[count++] = ended[i];
     uint16_t id = uint16_t(numberSource());
-    while (id == 0 || contains(taken, count, id)) ++id;
+    while (id == 0 || contains(taken, count, id) || waiting.waitsFor(id)) ++id;
     return id;
 }
 
 bool GSavedMatches::read(int fileNumber, int pointsToWin, GMatchRecord& saved) {
-    if (!held()) return false;
+    if (!take()) return false;
     GMatchRecord found;
     if (!found.load(fileNumber)) return false;
     // A record that no running match can have left, or one of a match whose
@@ -46,16 +47,16 @@ bool GSavedMatches::read(int fileNumber, int pointsToWin, GMatchRecord& saved) {
     return true;
 }
 
-bool GSavedMatches::write(int fileNumber, const GMatchRecord& point) { return held() && point.save(fileNumber); }
+bool GSavedMatches::write(int fileNumber, const GMatchRecord& point) { return take() && point.save(fileNumber); }
 
-bool GSavedMatches::remove(int fileNumber) { return !held() || removeUserFile(fileNumber); }
+bool GSavedMatches::remove(int fileNumber) { return !take() || removeUserFile(fileNumber); }
 
 void GSavedMatches::putAside(const GMatchRecord* point) {
     asideState = point ? ASIDE_RUNNING : ASIDE_FINISHED;
     if (point) asidePoint = *point;
 }
 
-uint8_t GSavedMatches::aside(GMatchRecord& point) const {
+uint8_t GSavedMatches::matchPutAside(GMatchRecord& point) const {
     if (asideState == ASIDE_RUNNING) point = asidePoint;
     return asideState;
 }
@@ -63,17 +64,24 @@ uint8_t GSavedMatches::aside(GMatchRecord& point) const {
 bool GSavedMatches::matchEnded(uint16_t matchId) {
     // Continue can no longer bring it back from memory either.
     if (asideState == ASIDE_RUNNING && asidePoint.matchId == matchId) asideState = ASIDE_FINISHED;
-    return matchGone(matchId);
+    return removeFilesOf(matchId);
 }
 
-bool GSavedMatches::matchGone(uint16_t matchId) {
+bool GSavedMatches::removeFilesOf(uint16_t matchId) {
     // Another copy's files hold none of this copy's matches.
-    if (!held()) return true;
+    if (!take()) return true;
     bool gone = true;
     for (const int n : SAVED_MATCH_FILES) {
-        // A file that cannot be read is left as it is (the read says so).
         GMatchRecord saved;
-        if (saved.load(n) && saved.matchId == matchId && !removeUserFile(n)) gone = false;
+        switch (saved.loadFile(n)) {
+        case USER_FILE_READ:
+            if (saved.matchId == matchId && !removeUserFile(n)) gone = false;
+            break;
+        // It may hold the match: it stays as it is (the read has said so),
+        // and the match's result waits.
+        case USER_FILE_UNREADABLE: gone = false; break;
+        case USER_FILE_MISSING: break;
+        }
     }
     if (gone) {
         forgetEnded(matchId);
@@ -90,7 +98,7 @@ bool GSavedMatches::retryRemovals() {
     uint16_t pending[ENDED_CAPACITY];
     const int count = endedCount;
     for (int i = 0; i < count; ++i) pending[i] = ended[i];
-    for (int i = 0; i < count; ++i) matchGone(pending[i]);
+    for (int i = 0; i < count; ++i) removeFilesOf(pending[i]);
     return endedCount == 0;
 }
 
