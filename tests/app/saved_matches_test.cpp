@@ -2,8 +2,10 @@
 // brings back a match played to its end, a World Cup resumes only with the
 // total of its own point whatever cut or failed at the exit, the name
 // confirmed with Ok is entered whatever ends the session before its entry,
-// the Top 10's Clear takes the results still waiting for its table, and an
-// exit cut short after any of its commits counts each result once at most.
+// the Top 10's Clear takes the results still waiting for its table, an
+// exit cut short after any of its commits counts each result once at most,
+// and two copies on one folder neither set each other's statistics back nor
+// touch the files the other holds.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "engine/commands.h"
+#include "engine/saved_match_lock.h"
 #include "interface/alert.h"
 #include "interface/keyboard.h"
 #include "interface/top10.h"
@@ -24,6 +27,7 @@
 #include "match/match_record.h"
 #include "match/resources.h"
 #include "match/settings.h"
+#include "support/other_copy.h"
 #include "support/shell.h"
 #include "support/user_files.h"
 
@@ -116,6 +120,23 @@ protected:
         fs::remove_all(userDirectory);
         fs::create_directories(userDirectory);
         firstSettings(level, total);
+    }
+    // The same on a path of its own, of which this process remembers
+    // nothing (the lock's answer, the files it found unreadable).
+    static void newFolder(uint8_t level) {
+        textCopy(userDirectory, test::temporaryDirectory().c_str());
+        firstSettings(level);
+    }
+    // File 0 of an earlier session: the human on the right leads 4:0.
+    static void savedLead() {
+        GMatchRecord saved;
+        saved.rightScore = 4;
+        saved.rightServes = 1;
+        ASSERT_TRUE(saved.save(USER_FILE_AUTOSAVE));
+    }
+    static int32_t gamesPlayedKept(uint8_t level) {
+        GSettings kept;
+        return kept.load() ? kept.levelStats[level].gamesPlayed : -1;
     }
 };
 
@@ -566,5 +587,119 @@ TEST_F(Sessions, AnExitCutShortAfterAnyCommitCountsEachResultOnceAtMost) {
             }
             window.reset();
         }
+    }
+}
+
+// Two copies of the game on one folder, Autosave on, started one after the
+// other as a double start from a desktop makes them: the first stands on
+// its title while the second resumes file 0 and plays that match to its
+// end. Whichever window is played or closed first, neither writes back
+// statistics it read before the other's session: the first takes the saved
+// matches only as its title gives way, or at its exit from the title, and
+// reads file 50 again then; while the second still runs, the first is
+// refused them and keeps nothing.
+TEST_F(Sessions, TwoCopiesNeverSetEachOthersStatisticsBack) {
+    struct Case {
+        const char* name;
+        bool secondEndsFirst;  // else it runs until the first has ended
+        bool firstPlays;       // a match played to its end, else closed from the title
+        int32_t gamesPlayed;   // what file 50 keeps at the end
+    } cases[] = {
+        {"the second ends, then the first is closed from its title", true, false, 1},
+        {"the second ends, then the first plays a match to its end", true, true, 2},
+        {"both play at once: the second to leave its title is refused", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newFolder(LEVEL_NOVICE);
+        savedLead();
+        start();  // the first copy, on its title
+        testing::internal::CaptureStderr();
+        test::OtherCopy second([&] {
+            // This process's copy of the first window is the parent's to
+            // close, never this one's.
+            (void)window.release();
+            start();
+            leaveTitle();
+            if (match->humanHead->score != 4) return false;
+            finish();
+            end();
+            return gamesPlayedKept(LEVEL_NOVICE) == 1;
+        });
+        ASSERT_TRUE(second.holds()) << "the second copy resumed the match and kept its end";
+        if (c.secondEndsFirst) second.end();
+        if (c.firstPlays) {
+            leaveTitle();
+            EXPECT_EQ(match->humanHead->score + match->computerHead->score, 0) << "a new match";
+            finish(false);
+        }
+        end();
+        second.end();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("another copy of the game holds the saved matches") != std::string::npos,
+                  !c.secondEndsFirst)
+            << said;
+        EXPECT_EQ(gamesPlayedKept(LEVEL_NOVICE), c.gamesPlayed);
+        EXPECT_FALSE(there(USER_FILE_AUTOSAVE)) << "the match played to its end is not kept";
+        window.reset();
+    }
+}
+
+// A copy refused the saved matches, because another running copy holds
+// them, touches none of that copy's files, whatever it plays with Autosave
+// on: a match played to its end (whose exit removes file 0 in a copy that
+// holds them), a match still running at the exit (kept in file 0), or the
+// demo over a running match (file 10000, then file 0 at the exit). Its Top
+// 10 entry counts all the same.
+TEST_F(Sessions, ACopyRefusedTheSavedMatchesLeavesTheOthersFilesAlone) {
+    enum Play { TO_ITS_END, RUNNING_AT_EXIT, DEMO_OVER_IT };
+    const struct Case {
+        const char* name;
+        Play play;
+    } cases[] = {
+        {"a match played to its end", TO_ITS_END},
+        {"a match running at the exit", RUNNING_AT_EXIT},
+        {"the demo over a running match", DEMO_OVER_IT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newFolder(LEVEL_NOVICE);
+        savedLead();
+        GMatchRecord aside;  // the other copy's demo put this one aside
+        aside.leftScore = 2;
+        aside.matchId = 0x0A51;
+        ASSERT_TRUE(aside.save(USER_FILE_CONTINUE));
+        const int files[] = {USER_FILE_AUTOSAVE, USER_FILE_CONTINUE, USER_FILE_SETTINGS};
+        std::vector<std::vector<uint8_t>> before;
+        for (const int n : files) before.push_back(test::UserFiles::readRaw(n));
+        test::OtherCopy other(holdSavedMatches);
+        ASSERT_TRUE(other.holds());
+
+        testing::internal::CaptureStderr();
+        start();
+        leaveTitle();
+        EXPECT_EQ(match->humanHead->score, 0) << "the other copy's match is not resumed";
+        int32_t total = 0;
+        switch (c.play) {
+        case TO_ITS_END:
+            finish();
+            total = settings().totalScore;
+            break;
+        case RUNNING_AT_EXIT: humanLeads(2); break;
+        case DEMO_OVER_IT:
+            humanLeads(2);
+            window->doCommand(CMD_DEMO);
+            ASSERT_EQ(match->mode(), MODE_DEMO);
+            break;
+        }
+        end();
+        testing::internal::GetCapturedStderr();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(test::UserFiles::readRaw(files[i]), before[i]) << "file " << files[i];
+        if (total != 0) {
+            EXPECT_EQ(rowsWith(LEVEL_NOVICE, total), 1) << "its Top 10 entry counts";
+        }
+        EXPECT_FALSE(window->exitSaveFailed);
+        window.reset();
     }
 }

@@ -5,12 +5,15 @@
 // game stopped with Ctrl-Z. Each still ends as the close button does:
 // status 0, the statistics written, the running match saved and resumed at
 // the next start, and no temporary file left behind; also when the X server
-// has stopped answering.
+// has stopped answering, and when the disk is slower than the display's
+// deadline.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <dirent.h>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -257,3 +260,103 @@ TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuitSignals, StalledDisplayQuitTest, testing::ValuesIn(STALLED_QUITS), test::CaseName());
+
+namespace {
+
+// The process whose parent is `parent` (the game a tracer started), or 0.
+pid_t childOf(pid_t parent) {
+    DIR* processes = opendir("/proc");
+    if (!processes) return 0;
+    pid_t found = 0;
+    while (const dirent* entry = readdir(processes)) {
+        const pid_t pid = pid_t(atoi(entry->d_name));
+        if (pid <= 0) continue;
+        FILE* stat = fopen(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), "r");
+        if (!stat) continue;
+        int ppid = 0;
+        // pid (comm) state ppid: the name may hold blanks, so read past its ')'.
+        char line[512] = {};
+        if (fgets(line, sizeof line, stat)) {
+            const char* close = strrchr(line, ')');
+            if (close) sscanf(close + 1, " %*c %d", &ppid);
+        }
+        fclose(stat);
+        if (ppid == parent) found = pid;
+    }
+    closedir(processes);
+    return found;
+}
+
+struct SlowSave {
+    const char* name;
+    bool inTheDemosSave;  // the signal comes while the demo saves file 10000, else in a rally
+};
+
+void PrintTo(const SlowSave& c, std::ostream* out) { *out << c.name; }
+
+const SlowSave SLOW_SAVES[] = {
+    {"SIGTERM in a rally, then the exit's saves", false},
+    {"SIGTERM during the demo's save of file 10000", true},
+};
+
+class SlowDiskQuitTest : public testing::TestWithParam<SlowSave> {};
+
+}  // namespace
+
+// Every save takes the time the disk takes, and a quit signal that comes
+// before or while one runs is no display that stopped answering. Every
+// flush slowed to 2.5 s (strace), more than the display's 2-s deadline: a
+// SIGTERM in a rally, after which the exit saves file 0 and the settings,
+// or one while the menu's Demo saves file 10000 in a frame, before the
+// exit's saves. The game ends in order, status 0, without the line of a
+// display cut off, and keeps the session.
+TEST_P(SlowDiskQuitTest, ASaveSlowerThanTheDeadlineIsNoStalledDisplay) {
+    const SlowSave& c = GetParam();
+    e2e::Session s;
+    e2e::Install data{e2e::gamePath(), false};
+    data.linkBuildArt();
+    if (!s.displayOk() || !e2e::GameArt::get().ok()) GTEST_SKIP() << "needs Xvfb and the build's archive";
+    const std::string folder = e2e::userFolder(s);
+    writeSession(s);
+    // The leak checker of a sanitizer build cannot run under a tracer.
+    const std::vector<std::string> tracer = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+                                             "-e", "inject=fsync:delay_enter=2500000"};
+    ASSERT_TRUE(s.startUnder(tracer, data.program, {"ASAN_OPTIONS=detect_leaks=0"}));
+    const Window w = s.waitForWindow("Sandy Lobbo");
+    ASSERT_NE(w, 0u) << s.errors();
+    const pid_t game = childOf(s.pid());
+    ASSERT_GT(game, 0) << "the game under the tracer";
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+    s.tap(XK_Return);
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
+        << "the match resumed";
+    if (c.inTheDemosSave) {
+        s.tap(XK_Escape);
+        ASSERT_TRUE(e2e::moveMenuFocusDown(s, w, 2));  // past New game and Pick game to Demo
+        s.tap(XK_Return);
+        const std::string prefix = userFileName(USER_FILE_CONTINUE) + ".";
+        ASSERT_TRUE(e2e::waitUntil([&] {
+            for (const std::string& name : e2e::folderEntries(folder))
+                if (name.compare(0, prefix.size(), prefix) == 0) return true;
+            return false;
+        })) << "the demo's save began";
+    } else {
+        s.tap(XK_Up);  // the human serves: every frame sends a picture
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    EXPECT_EQ(s.waitExit(60000), std::optional(0)) << s.errors();
+    EXPECT_EQ(s.errorsBesidesSound(), "");
+    std::set<std::string> kept = {userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE),
+                                  "saved-matches.lock"};
+    if (c.inTheDemosSave) kept.insert(userFileName(USER_FILE_CONTINUE));
+    EXPECT_EQ(e2e::folderEntries(folder), kept) << "every save made, no temporary file left";
+    const auto matchKept = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
+    ASSERT_TRUE(matchKept) << "the match kept at the exit";
+    GMatchRecord match;
+    match.read(matchKept->data());
+    EXPECT_GE(match.leftScore + match.rightScore, LEFT_SCORE + RIGHT_SCORE);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitSignals, SlowDiskQuitTest, testing::ValuesIn(SLOW_SAVES), test::CaseName());

@@ -158,19 +158,24 @@ TEST(QuitSignals, TheFirstSignalsDeadlineShutsTheDescriptorDown) {
 // quit signal comes: one before the save has its alarm stopped, one during
 // it sets none (a save slower than the deadline is no stalled display), and
 // the save's end sets the deadline from then, which shuts the descriptor
-// down as ever. Without a quit signal nothing is set. A SIGINT long after
-// the first still ends the program at once while the save runs.
+// down as ever. Holds nest: the end of a file's save inside the session's
+// save (each file's save holds the deadline too) sets nothing while the
+// session's save goes on. Without a quit signal nothing is set. A SIGINT
+// long after the first still ends the program at once while the save runs.
 TEST(QuitSignals, TheSaveHoldsTheDeadlineWheneverTheSignalComes) {
     enum When { BEFORE_THE_SAVE, DURING_THE_SAVE, NEVER };
     const struct {
         const char* name;
         When firstSignal;
         bool forcedDuringTheSave;
+        bool inAFilesSave;  // the signal comes during a file's save within it
     } cases[] = {
-        {"a signal before the save", BEFORE_THE_SAVE, false},
-        {"a signal during the save", DURING_THE_SAVE, false},
-        {"no signal", NEVER, false},
-        {"a signal during the save, a SIGINT 5 s later", DURING_THE_SAVE, true},
+        {"a signal before the save", BEFORE_THE_SAVE, false, false},
+        {"a signal during the save", DURING_THE_SAVE, false, false},
+        {"no signal", NEVER, false, false},
+        {"a signal during the save, a SIGINT 5 s later", DURING_THE_SAVE, true, false},
+        {"a signal during a file's save within the session's", DURING_THE_SAVE, false, true},
+        {"a signal before the save, then a file's save within it", BEFORE_THE_SAVE, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,10 +188,15 @@ TEST(QuitSignals, TheSaveHoldsTheDeadlineWheneverTheSignalComes) {
             fakeNowMs = 1000000;
             if (c.firstSignal == BEFORE_THE_SAVE) raise(SIGTERM);
             holdQuitDeadline();
+            if (c.inAFilesSave) holdQuitDeadline();
             if (c.firstSignal == DURING_THE_SAVE) {
                 raise(SIGTERM);
                 if (!quitSignalled()) return int(NOT_RECORDED);
                 if (!woken()) return int(NOT_WOKEN);
+            }
+            if (c.inAFilesSave) {
+                restartQuitDeadline();
+                if (alarm(0) != 0) return int(NOT_HELD);
             }
             // The save takes longer than the deadline.
             fakeNowMs = 1005000;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,17 @@ protected:
     GResult result;
 
     ResultTest() {
+        newSession();
+        textCopy(settings.playerName, "Lobbo");
+    }
+    // The result and the saved matches as a new session has them.
+    void newSession() {
+        saved = GSavedMatches();
+        result = GResult();
         result.settings = &settings;
         result.tables = &tables;
         result.names = &names;
         result.savedMatches = &saved;
-        textCopy(settings.playerName, "Lobbo");
     }
     // A match of this id won with these bonuses at the level, one human playing.
     void win(int32_t bonuses, uint8_t level = LEVEL_NOVICE, bool onePlayer = true, uint16_t id = 7) {
@@ -199,7 +206,10 @@ TEST_F(ResultTest, EveryFileOfTheEndedMatchGoesBeforeItsResultCounts) {
     // Another match whose content gives ID, stored with an id of its own.
     GMatchRecord lookalike;
     lookalike.matchId = 0x0101;
-    for (int32_t clock = 0; lookalike.contentId() != ID; ++clock) lookalike.elapsedMillis = clock;
+    // One clock in 65536 or so gives it: a bound well past that ends the
+    // search when contentId is broken.
+    for (int32_t clock = 0; clock < (1 << 22) && lookalike.contentId() != ID; ++clock) lookalike.elapsedMillis = clock;
+    ASSERT_EQ(lookalike.contentId(), ID) << "no clock gives the finished match's id";
     GMatchRecord older;  // written before ids
     older.leftScore = 3;
     struct Case {
@@ -312,4 +322,115 @@ TEST_F(ResultTest, AnEntryWhoseTableFailsIsTriedAgainAtExit) {
     EXPECT_FALSE(result.retryFailedCommits());
     ASSERT_EQ(tables.entered.size(), size_t(GResult::UNSAVED_CAPACITY));
     EXPECT_EQ(tables.entered.front(), "1 Cee 1001") << "the newest are kept";
+}
+
+// A file that may still hold the ended match holds its result back: one
+// that cannot go (made immutable), or one that is there but cannot be read
+// (a link that leads to itself, which no user can open, as a file of mode
+// 000 is for its user). Nothing is entered while it stands, the file is
+// kept as it is, and the exit tries again: a lost match too, with nothing
+// to enter, fails the exit while its file stands, and is done once the file
+// can go.
+TEST_F(ResultTest, AFileThatMayStillHoldTheEndedMatchHoldsItsResultBack) {
+    constexpr uint16_t ID = 0x6B6B;
+    enum Block { UNREADABLE, IMMUTABLE };
+    const struct Case {
+        const char* name;
+        Block block;
+        int file;
+        bool won;
+    } cases[] = {
+        {"file 0 cannot be read, the match won", UNREADABLE, USER_FILE_AUTOSAVE, true},
+        {"file 10000 cannot be read, the match lost", UNREADABLE, USER_FILE_CONTINUE, false},
+        {"file 10000 cannot go, the match lost", IMMUTABLE, USER_FILE_CONTINUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder of its own: a file found unreadable stays so for the run.
+        textCopy(userDirectory, test::temporaryDirectory().c_str());
+        newSession();
+        const std::string file = test::UserFiles::path(c.file);
+        saveWithId(c.file, ID);
+        if (c.block == UNREADABLE) {
+            std::filesystem::remove(file);
+            std::filesystem::create_symlink(file, file);
+        } else if (!test::setImmutable(file, true)) {
+            GTEST_SKIP() << "the file system or the user cannot make a file immutable";
+        }
+        tables.entered.clear();
+        result.startMatch(ID, false);
+        testing::internal::CaptureStderr();
+        GMatchEnd end;
+        end.humanLost = !c.won;
+        end.bonuses = 5000;
+        end.level = LEVEL_NOVICE;
+        end.onePlayer = true;
+        end.matchId = ID;
+        result.finish(end);
+        EXPECT_EQ(result.leave(), !c.won) << "an entry held back is a failed save";
+        EXPECT_EQ(tables.entered, std::vector<std::string>{});
+        EXPECT_FALSE(result.retryFailedCommits()) << "still there at exit";
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.block == UNREADABLE ? "cannot read" : "cannot remove"), std::string::npos) << said;
+        EXPECT_EQ(said.find("not entered in the Novice best results: Lobbo, 5000") != std::string::npos, c.won)
+            << said;
+        EXPECT_TRUE(std::filesystem::is_symlink(file) || c.block != UNREADABLE) << "kept as it is";
+        EXPECT_EQ(tables.entered, std::vector<std::string>{});
+        if (c.block == IMMUTABLE) {
+            test::setImmutable(file, false);
+            EXPECT_TRUE(result.retryFailedCommits()) << "gone at exit";
+            EXPECT_FALSE(there(c.file));
+        }
+    }
+}
+
+// A new match takes none of the ids still in use: a saved file's, that of
+// the match the demo put aside (its file 10000 never written), that of a
+// result still waiting for its table or not yet left, whose entry would
+// remove the new match's files. The number source's candidate is passed
+// over, and 0 never is an id.
+TEST_F(ResultTest, ANewMatchNeverTakesAnIdStillInUse) {
+    constexpr uint16_t ID = 0x3000;
+    const struct Case {
+        const char* name;
+        std::function<void()> hold;
+        uint32_t candidate;
+        uint16_t expected;
+    } cases[] = {
+        {"held by file 0", [&] { saveWithId(USER_FILE_AUTOSAVE, ID); }, ID, ID + 1},
+        {"held by file 10000", [&] { saveWithId(USER_FILE_CONTINUE, ID); }, ID, ID + 1},
+        {"the match the demo put aside, its file not written",
+         [&] {
+             GMatchRecord point;
+             point.matchId = ID;
+             saved.putAside(&point);
+         },
+         ID, ID + 1},
+        {"a result waiting for its table",
+         [&] {
+             result.startMatch(ID, false);
+             win(5000, LEVEL_NOVICE, true, ID);
+             tables.writes = {false};
+             result.leave();
+         },
+         ID, ID + 1},
+        {"a finished match's result not yet left",
+         [&] {
+             result.startMatch(ID, false);
+             win(5000, LEVEL_NOVICE, true, ID);
+         },
+         ID, ID + 1},
+        {"nothing holds it", [] {}, ID, ID},
+        {"a candidate of 0", [] {}, 0x10000, 1},
+    };
+    static uint32_t candidate = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        textCopy(userDirectory, test::temporaryDirectory().c_str());
+        newSession();
+        c.hold();
+        candidate = c.candidate;
+        saved.numberSource = [] { return candidate; };
+        EXPECT_EQ(saved.newMatchId(result), c.expected);
+    }
 }
