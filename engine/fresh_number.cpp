@@ -1,5 +1,8 @@
-// Numbers that another run of the game, or another copy running now, does
-// not repeat: from the kernel's random source, never waiting for it.
+// Numbers from the kernel's random source, never waiting for it. They can
+// repeat, rarely: the callers rely only on a repeat being unlikely, and each
+// makes one harmless. A match's id passes over the ids in use
+// (GSavedMatches::newMatchId); a temporary file's name that is taken already
+// is refused by its exclusive creation, and another is drawn.
 #include <sys/random.h>
 #include <unistd.h>
 

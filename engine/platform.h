@@ -149,8 +149,10 @@ bool reportSavedNotOnDisk(const char* path, int error);
 // and gives -1. Never waits for the browser, and leaves no zombie.
 int openUrl(const char* address);
 
-// A number that another run of the game, or another copy running now,
-// almost never repeats (the kernel's random source): for ids and names.
+// A number from the kernel's random source (the process and a counter
+// while it has none yet): another run of the game, or another copy running
+// now, rarely draws the same, but it may. For ids and names, whose users
+// each make a repeat harmless.
 uint32_t freshNumber();
 
 // Allocation hook, called by every factory with what it made.

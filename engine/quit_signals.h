@@ -59,8 +59,11 @@ void cutOnQuitDeadline(int descriptor);
 bool quitDeadlineCut();
 // Around every save and removal of a per-user file (saveUserFile,
 // removeUserFile), and around the session's save after the loop's last
-// pass: none needs the display, and each takes the time the disk takes, so
-// that a slow disk is never taken for a display that stopped answering.
+// pass, its reads included (the settings read again by a copy that takes
+// the saved matches at its exit, the saved matches' files read as their
+// removals are tried again): none needs the display, and each takes the
+// time the disk takes, so that a slow disk is never taken for a display
+// that stopped answering.
 // Holds nest: the deadline stays held until the outermost hold ends. A hold
 // stops a deadline already set, and a first quit signal that comes while
 // one holds sets none; the restart that ends the outermost hold sets the

@@ -1,10 +1,12 @@
 // The saved matches (per-user files 0 and 10000) belong to one running copy
 // of the game at a time. Two copies started on one home folder would
 // otherwise both resume the same saved match and both finish it, and its
-// result would count twice. The copy that holds the lock resumes and keeps
-// saved matches and the settings; another starts new matches and keeps
-// neither (its settings written last would set the first copy's
-// statistics back).
+// result would count twice. The copy that takes the lock first (it asks as
+// its title gives way, or at its exit: match/saved_matches.h) resumes and
+// keeps the saved matches and the settings; a copy refused it starts new
+// matches and keeps neither (its settings written last would set the other
+// copy's statistics back). Where no lock can be made at all, the copies are
+// not told apart: each keeps as if it were alone.
 #pragma once
 
 // Takes the saved matches' lock for this copy of the game, once, and keeps

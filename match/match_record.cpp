@@ -76,8 +76,10 @@ bool GMatchRecord::belongsToMatch(int pointsToWin) const {
 }
 
 uint16_t GMatchRecord::contentId() const {
-    // FNV-1a over the 48 bytes of the point with the id 0, as such a record
-    // lies on disk, folded to 16 bits. (Files saved before ids could hold
+    // FNV-1a, folded to 16 bits, over the 48-byte layout of the point as
+    // read back (a serving flag of any non-zero byte as 1, statistics that
+    // could not be statistics as 0) with the id 0: the bytes on disk only
+    // where reading changed none of them. (Files saved before ids could hold
     // this same number in file 0's bytes 18-19, naming the copy of its match
     // in file 10000: such a pair reads as one match.)
     GMatchRecord point = *this;

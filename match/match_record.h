@@ -2,15 +2,17 @@
 // point or serve (per-user file 0 at exit, 10000 when the demo starts). The
 // game refreshes it at every point and serve. Stored as 48 bytes,
 // little-endian: the four 32-bit values, the two bytes, the 16-bit id of
-// the match (two bytes of padding that older files hold as 0), then the
-// match's statistics. A World Cup's point is followed by the cup's total
+// the match (two bytes of padding in older files: 0, or in a file 0 that
+// the build just before ids wrote, the number that tied it to file 10000's
+// copy of its match, which is that copy's contentId), then the match's
+// statistics. A World Cup's point is followed by the cup's total
 // (4 more bytes, 52 in all): the stage and the total it belongs to are one
 // record, renamed into place at once. A reader that takes 48 bytes ignores
 // the total; a 48-byte file carries none.
 //
 // The id says which match a record belongs to, whatever else is on disk or
-// in memory: every point of one match carries the same id, and no two
-// matches saved at the same time share one (match/saved_matches.h).
+// in memory: every point of one match carries the same id, and a new match
+// takes none of the ids in use (match/saved_matches.h).
 #pragma once
 #include <cstdint>
 
@@ -54,9 +56,9 @@ struct GMatchRecord {
     // any, that a running total may be.
     bool belongsToMatch(int pointsToWin) const;
     // The id of a record written before records had ids: a 16-bit number,
-    // never 0, made from the point it holds (its id and total left out), so
-    // that every session that reads it gives it the same id, and two such
-    // records of one point are one match.
+    // never 0, made from the point as read back (its id and total left
+    // out), so that every session that reads it gives it the same id, and
+    // two such records of one point are one match.
     uint16_t contentId() const;
 
     // Per-user file n: the 52 bytes of a cup's point, else 48. Anything but

@@ -287,16 +287,21 @@ pid_t childOf(pid_t parent) {
     return found;
 }
 
+// Where the quit signal comes, and what the disk is slow at: every flush,
+// or the reads of the settings.
+enum SlowPlace { IN_A_RALLY, IN_THE_DEMOS_SAVE, ON_THE_TITLE };
+
 struct SlowSave {
     const char* name;
-    bool inTheDemosSave;  // the signal comes while the demo saves file 10000, else in a rally
+    SlowPlace place;
 };
 
 void PrintTo(const SlowSave& c, std::ostream* out) { *out << c.name; }
 
 const SlowSave SLOW_SAVES[] = {
-    {"SIGTERM in a rally, then the exit's saves", false},
-    {"SIGTERM during the demo's save of file 10000", true},
+    {"SIGTERM in a rally, then the exit's saves", IN_A_RALLY},
+    {"SIGTERM during the demo's save of file 10000", IN_THE_DEMOS_SAVE},
+    {"SIGTERM on the title, then the exit reads the settings again", ON_THE_TITLE},
 };
 
 class SlowDiskQuitTest : public testing::TestWithParam<SlowSave> {};
@@ -308,7 +313,9 @@ class SlowDiskQuitTest : public testing::TestWithParam<SlowSave> {};
 // flush slowed to 2.5 s (strace), more than the display's 2-s deadline: a
 // SIGTERM in a rally, after which the exit saves file 0 and the settings,
 // or one while the menu's Demo saves file 10000 in a frame, before the
-// exit's saves. The game ends in order, status 0, without the line of a
+// exit's saves. Or the reads of the settings slowed so, and a SIGTERM on the
+// title: the exit, which takes the saved matches then, reads file 50 again
+// before its saves. The game ends in order, status 0, without the line of a
 // display cut off, and keeps the session.
 TEST_P(SlowDiskQuitTest, ASaveSlowerThanTheDeadlineIsNoStalledDisplay) {
     const SlowSave& c = GetParam();
@@ -319,19 +326,26 @@ TEST_P(SlowDiskQuitTest, ASaveSlowerThanTheDeadlineIsNoStalledDisplay) {
     const std::string folder = e2e::userFolder(s);
     writeSession(s);
     // The leak checker of a sanitizer build cannot run under a tracer.
-    const std::vector<std::string> tracer = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
-                                             "-e", "inject=fsync:delay_enter=2500000"};
+    const std::vector<std::string> tracer =
+        c.place == ON_THE_TITLE
+            ? std::vector<std::string>{"strace", "-f", "-qq", "-o", "/dev/null", "-P",
+                                       folder + userFileName(USER_FILE_SETTINGS), "-e", "trace=read", "-e",
+                                       "inject=read:delay_enter=2500000"}
+            : std::vector<std::string>{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                       "inject=fsync:delay_enter=2500000"};
     ASSERT_TRUE(s.startUnder(tracer, data.program, {"ASAN_OPTIONS=detect_leaks=0"}));
     const Window w = s.waitForWindow("Sandy Lobbo");
     ASSERT_NE(w, 0u) << s.errors();
     const pid_t game = childOf(s.pid());
     ASSERT_GT(game, 0) << "the game under the tracer";
-    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
-    s.tap(XK_Return);
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
-        << "the match resumed";
-    if (c.inTheDemosSave) {
+    if (c.place != ON_THE_TITLE) {
+        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
+        s.tap(XK_Return);
+        ASSERT_TRUE(e2e::waitUntil(
+            [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
+            << "the match resumed";
+    }
+    if (c.place == IN_THE_DEMOS_SAVE) {
         s.tap(XK_Escape);
         ASSERT_TRUE(e2e::moveMenuFocusDown(s, w, 2));  // past New game and Pick game to Demo
         s.tap(XK_Return);
@@ -341,7 +355,7 @@ TEST_P(SlowDiskQuitTest, ASaveSlowerThanTheDeadlineIsNoStalledDisplay) {
                 if (name.compare(0, prefix.size(), prefix) == 0) return true;
             return false;
         })) << "the demo's save began";
-    } else {
+    } else if (c.place == IN_A_RALLY) {
         s.tap(XK_Up);  // the human serves: every frame sends a picture
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
@@ -350,7 +364,7 @@ TEST_P(SlowDiskQuitTest, ASaveSlowerThanTheDeadlineIsNoStalledDisplay) {
     EXPECT_EQ(s.errorsBesidesSound(), "");
     std::set<std::string> kept = {userFileName(USER_FILE_SETTINGS), userFileName(USER_FILE_AUTOSAVE),
                                   "saved-matches.lock"};
-    if (c.inTheDemosSave) kept.insert(userFileName(USER_FILE_CONTINUE));
+    if (c.place == IN_THE_DEMOS_SAVE) kept.insert(userFileName(USER_FILE_CONTINUE));
     EXPECT_EQ(e2e::folderEntries(folder), kept) << "every save made, no temporary file left";
     const auto matchKept = e2e::readUserFile(s, USER_FILE_AUTOSAVE, GMatchRecord::RECORD_SIZE);
     ASSERT_TRUE(matchKept) << "the match kept at the exit";

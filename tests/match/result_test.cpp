@@ -19,6 +19,12 @@
 
 namespace {
 
+// Something stands at per-user file n's name (a link that leads nowhere too).
+bool present(int n) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(test::UserFiles::path(n), error));
+}
+
 // Tables that record what is entered, and which saved-match files were
 // still there at that moment.
 class FakeTables : public GResultTables {
@@ -31,8 +37,8 @@ public:
     bool enter(uint8_t level, const char* name, int32_t total) override {
         const bool saved = writes.empty() ? true : writes.front();
         if (!writes.empty()) writes.erase(writes.begin());
-        const bool autosave = std::filesystem::exists(test::UserFiles::path(USER_FILE_AUTOSAVE));
-        const bool aside = std::filesystem::exists(test::UserFiles::path(USER_FILE_CONTINUE));
+        const bool autosave = present(USER_FILE_AUTOSAVE);
+        const bool aside = present(USER_FILE_CONTINUE);
         entered.push_back(std::to_string(level) + " " + name + " " + std::to_string(total) +
                           (autosave ? " (file 0 there)" : "") + (aside ? " (file 10000 there)" : "") +
                           (saved ? "" : " (failed)"));
@@ -81,7 +87,7 @@ protected:
         end.matchId = id;
         result.finish(end);
     }
-    static bool there(int n) { return std::filesystem::exists(test::UserFiles::path(n)); }
+    static bool there(int n) { return present(n); }
     static void saveWithId(int n, uint16_t id, int32_t leftScore = 1) {
         GMatchRecord r;
         r.leftScore = leftScore;
