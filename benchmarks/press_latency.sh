@@ -38,13 +38,10 @@ while getopts "n:t:" option; do
     esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || set -- build/release
-builds=("$@")
-programs_of "${builds[@]}"
-tools=$(cd "$tools" 2>/dev/null && pwd) || { echo "no folder $tools" >&2; exit 1; }
-for tool in "$tools/press_latency" "$tools/resumed_serve" Xvfb xdotool /usr/games/gav /usr/games/slimevolley; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (see the top of this script)" >&2; exit 1; }
-done
+builds_of "$@"
+[ -d "$tools" ] || { echo "no folder $tools" >&2; exit 1; }
+tools=$(cd "$tools" && pwd)
+need "$tools/press_latency" "$tools/resumed_serve" Xvfb xdotool /usr/games/gav /usr/games/slimevolley
 
 start_work
 

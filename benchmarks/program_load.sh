@@ -25,6 +25,7 @@
 # player on each side) play during every round and are measured over the
 # same time as the demo, for a side-by-side figure. Not run by ctest.
 #
+#     apt-get install xvfb xdotool gav slimevolley    # the last two for -p
 #     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release -j4
 #     benchmarks/program_load.sh [-s seconds] [-r rounds] [-p] [build ...]
 #
@@ -40,23 +41,20 @@ while getopts "s:r:p" option; do
     s) seconds=$OPTARG ;;
     r) rounds=$OPTARG ;;
     p) peers=peers ;;
-    *) sed -n '28,32p' "$0" >&2; exit 2 ;;
+    *) sed -n '28,33p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || set -- build/release
-builds=("$@")
-programs_of "${builds[@]}"
-tools="Xvfb xdotool"
-[ "$peers" = peers ] && tools="$tools /usr/games/gav /usr/games/slimevolley"
-for tool in $tools; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
+builds_of "$@"
+need Xvfb xdotool
+[ "$peers" != peers ] || need /usr/games/gav /usr/games/slimevolley
 
 start_work
 
-# CPU time of every thread of the process, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
+# CPU time of every thread of the process, in nanoseconds. Printed with
+# %.0f: mawk's %d stops at 2^31 - 1, some 2.1 s, which a peer at 5 % of a
+# core passes within the round, and its figure would then read 0.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 now_ns() { date +%s%N; }
 
 # Starts a program on a display with a fresh HOME; sets run_pid.
@@ -124,6 +122,9 @@ while [ "$round" -le "$rounds" ]; do
     measured=()
     game_displays=()
     games=()
+    # Every round starts on empty HOMEs: what a game wrote at its end (its
+    # settings, the match its demo put aside) is not the next round's.
+    rm -rf "$work"/*.home
     for j in "${!programs[@]}"; do
         start_x "game$j"
         game_x=$x_pid
@@ -139,10 +140,15 @@ while [ "$round" -le "$rounds" ]; do
     peer_pids=()
     if [ "$peers" = peers ]; then
         # Each peer's window sits at the top left; the pointer inside it gives
-        # it the keyboard. gav: player 1 to the computer, then Play.
+        # it the keyboard. gav: the settings file written into its HOME
+        # before it starts gives both sides to the computer, so that one
+        # Return on Play, where its menu opens, starts the match; keys holds
+        # the key down a moment, as gav misses a press with no hold.
         # slimevolley: Play, each side's first player stepped on to the
         # computer, then Start game.
-        start_peer gav /usr/games/gav 300 300 Down Return Up Return
+        mkdir -p "$work/gav.home"
+        printf 'left_player0 computer\nright_player0 computer\n' >"$work/gav.home/.gav"
+        start_peer gav /usr/games/gav 300 300 Return
         peer_pids+=("$peer_pid" "$peer_x")
         start_peer slime /usr/games/slimevolley 790 590 Return Down Return Return Return Right Return Return Return Up Return
         peer_pids+=("$peer_pid" "$peer_x")
