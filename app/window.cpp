@@ -36,13 +36,8 @@ int GWindow::onCreate() {
     // A missing or short file gives the defaults; values out of range in a
     // damaged one get theirs when read.
     if (!settings.load()) settings.reset();
-    resources->language->select(settings.language);
-    settings.matchStarted = 0;
-    if (music && hasMusicPlayer()) {
-        music->setEnabled(settings.music == 1);
-        music->setVolume(settings.volume);
-        music->play(-1);
-    }
+    takeUpSettings();
+    if (music && hasMusicPlayer()) music->play(-1);
     game = createGame();
     game->setMode(MODE_TITLE);
     game->backgroundColour = BACKGROUND_COLOUR;
@@ -66,17 +61,20 @@ void GWindow::takeSavedMatches() {
     // settings are this session's own.
     const bool onTitle = game && game->mode() == MODE_TITLE;
     if (!resources->savedMatches.take() || !onTitle) return;
-    GSettings& settings = *resources->settings;
     // A file gone or unreadable since start-up leaves what start-up read.
-    const uint8_t started = settings.matchStarted;
-    if (!settings.load()) return;
-    settings.matchStarted = started;
-    resources->language->select(settings.language);
+    if (!resources->settings->load()) return;
+    takeUpSettings();
+    setQuickSound(resources->settings->quickSound);
+}
+
+void GWindow::takeUpSettings() {
+    const GSettings& read = *resources->settings;
+    resources->language->select(read.language);
+    resources->settings->matchStarted = 0;
     if (music && hasMusicPlayer()) {
-        music->setEnabled(settings.music == 1);
-        music->setVolume(settings.volume);
+        music->setEnabled(read.music == 1);
+        music->setVolume(read.volume);
     }
-    setQuickSound(settings.quickSound);
 }
 
 void GWindow::onDestroy() {

@@ -148,4 +148,7 @@ private:
     // every press on it leaves it. A copy refused the saved matches keeps
     // what start-up read, and no settings at exit.
     void takeSavedMatches();
+    // What the settings just read from file 50 set at once: the text
+    // table's language and the music; no match started in this run yet.
+    void takeUpSettings();
 };

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -433,6 +434,23 @@ bool stopped(pid_t pid) {
     const std::string fields = readFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t name = fields.rfind(')');  // the state follows the command's name
     return name != std::string::npos && name + 2 < fields.size() && fields[name + 2] == 'T';
+}
+
+pid_t childOf(pid_t parent) {
+    DIR* processes = opendir("/proc");
+    if (!processes) return 0;
+    pid_t found = 0;
+    while (const dirent* entry = readdir(processes)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        // The state, then the parent, follow the command's name.
+        const std::string fields = readFile("/proc/" + pid + "/stat");
+        const size_t name = fields.rfind(')');
+        if (name != std::string::npos && name + 4 < fields.size() && atoi(fields.c_str() + name + 4) == parent)
+            found = pid_t(atoi(pid.c_str()));
+    }
+    closedir(processes);
+    return found;
 }
 
 Session::Session(int depth, const std::vector<std::string>& serverArguments,

@@ -212,6 +212,8 @@ private:
 
 // True when the process is stopped (state T: by a signal, or at a terminal).
 bool stopped(pid_t pid);
+// A process whose parent is `parent` (the program a tracer started), or 0.
+pid_t childOf(pid_t parent);
 
 // What the window manager would see of a window.
 struct WindowFacts {

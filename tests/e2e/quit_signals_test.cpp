@@ -12,8 +12,6 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <dirent.h>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +53,15 @@ void writeSession(const e2e::Session& s) {
     bytes.assign(GMatchRecord::RECORD_SIZE, 0);
     record.write(bytes.data());
     e2e::writeUserFile(s, USER_FILE_AUTOSAVE, bytes);
+}
+
+// The title left with Return, and the match of writeSession resumed on
+// the beach; false when either does not show in time.
+bool leaveTitleForTheSavedMatch(e2e::Session& s, Window w) {
+    if (!e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); })) return false;
+    s.tap(XK_Return);
+    return e2e::waitUntil(
+        [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); });
 }
 
 std::string userFileName(int number) {
@@ -144,11 +151,7 @@ TEST_P(QuitRequestTest, EndsTheGameInOrderAndKeepsTheSession) {
                      onTerminal))
             return Window(0);
         const Window w = s.waitForWindow("Sandy Lobbo");
-        if (!w || !e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); })) return Window(0);
-        s.tap(XK_Return);
-        const bool resumed = e2e::waitUntil(
-            [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); });
-        return resumed ? w : Window(0);
+        return w && leaveTitleForTheSavedMatch(s, w) ? w : Window(0);
     };
 
     writeSession(s);
@@ -219,11 +222,7 @@ TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
     ASSERT_TRUE(s.start(data.program));
     const Window w = s.waitForWindow("Sandy Lobbo");
     ASSERT_NE(w, 0u) << s.errors();
-    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
-    s.tap(XK_Return);
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
-        << "the match resumed";
+    ASSERT_TRUE(leaveTitleForTheSavedMatch(s, w)) << "the match resumed";
     for (int number : {USER_FILE_SETTINGS, USER_FILE_AUTOSAVE}) std::filesystem::remove(folder + userFileName(number));
     if (c.menuOpen) {
         s.tap(XK_Escape);
@@ -262,30 +261,6 @@ TEST_P(StalledDisplayQuitTest, SavesAndEndsWhileTheServerStandsStill) {
 INSTANTIATE_TEST_SUITE_P(QuitSignals, StalledDisplayQuitTest, testing::ValuesIn(STALLED_QUITS), test::CaseName());
 
 namespace {
-
-// The process whose parent is `parent` (the game a tracer started), or 0.
-pid_t childOf(pid_t parent) {
-    DIR* processes = opendir("/proc");
-    if (!processes) return 0;
-    pid_t found = 0;
-    while (const dirent* entry = readdir(processes)) {
-        const pid_t pid = pid_t(atoi(entry->d_name));
-        if (pid <= 0) continue;
-        FILE* stat = fopen(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), "r");
-        if (!stat) continue;
-        int ppid = 0;
-        // pid (comm) state ppid: the name may hold blanks, so read past its ')'.
-        char line[512] = {};
-        if (fgets(line, sizeof line, stat)) {
-            const char* close = strrchr(line, ')');
-            if (close) sscanf(close + 1, " %*c %d", &ppid);
-        }
-        fclose(stat);
-        if (ppid == parent) found = pid;
-    }
-    closedir(processes);
-    return found;
-}
 
 // Where the quit signal comes, and what the disk is slow at: every flush,
 // or the reads of the settings.
@@ -336,14 +311,10 @@ TEST_P(SlowDiskQuitTest, ASaveSlowerThanTheDeadlineIsNoStalledDisplay) {
     ASSERT_TRUE(s.startUnder(tracer, data.program, {"ASAN_OPTIONS=detect_leaks=0"}));
     const Window w = s.waitForWindow("Sandy Lobbo");
     ASSERT_NE(w, 0u) << s.errors();
-    const pid_t game = childOf(s.pid());
+    const pid_t game = e2e::childOf(s.pid());
     ASSERT_GT(game, 0) << "the game under the tracer";
     if (c.place != ON_THE_TITLE) {
-        ASSERT_TRUE(e2e::waitUntil([&] { return e2e::shows(s, w, e2e::Picture::TITLE); }));
-        s.tap(XK_Return);
-        ASSERT_TRUE(e2e::waitUntil(
-            [&] { return e2e::leftScoreShows(s, w, LEFT_SCORE) && e2e::rightScoreShows(s, w, RIGHT_SCORE); }))
-            << "the match resumed";
+        ASSERT_TRUE(leaveTitleForTheSavedMatch(s, w)) << "the match resumed";
     }
     if (c.place == IN_THE_DEMOS_SAVE) {
         s.tap(XK_Escape);

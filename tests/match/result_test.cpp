@@ -1,7 +1,8 @@
 // The owner of the running total and of a finished match's result: how each
 // way out leaves it and under which name, a World Cup's total, the saved
-// files of a finished match going before its result counts, and entries
-// whose table could not be written.
+// files of a finished match going before its result counts (and held back
+// by a file that may still hold it), entries whose table could not be
+// written, and the ids a new match passes over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
